@@ -1,0 +1,168 @@
+#include "engine/assets/Resources.h"
+
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+
+namespace vorna {
+namespace fs = std::filesystem;
+
+namespace {
+std::vector<fs::path>& Roots() {
+    static std::vector<fs::path> roots;
+    return roots;
+}
+std::set<std::string>& Warned() {
+    static std::set<std::string> warned;
+    return warned;
+}
+std::unordered_map<std::string, std::weak_ptr<const Texture>>& TextureCache() {
+    static std::unordered_map<std::string, std::weak_ptr<const Texture>> cache;
+    return cache;
+}
+std::unordered_map<std::string, std::optional<fs::path>>& LocateCache() {
+    static std::unordered_map<std::string, std::optional<fs::path>> cache;
+    return cache;
+}
+
+// A resource path names files below a root; nothing may climb out of it.
+bool SafeRelative(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+    for (const auto& part : fs::path(path))
+        if (part == "..") return false;
+    return true;
+}
+}  // namespace
+
+Sprite Sprite::FromTexture(std::string name, std::shared_ptr<const Texture> texture) {
+    Sprite s(std::move(name), {});
+    s.texture_ = std::move(texture);
+    return s;
+}
+
+const Texture* Sprite::texture() const {
+    if (!texture_ && !file_.empty()) texture_ = Resources::Decode(file_);
+    return texture_.get();
+}
+
+void Resources::SetSearchPath(std::vector<fs::path> roots) {
+    Roots() = std::move(roots);
+    LocateCache().clear();
+}
+
+const std::vector<fs::path>& Resources::SearchPath() { return Roots(); }
+
+std::vector<fs::path> Resources::DefaultSearchPath(const fs::path& assets) {
+    std::vector<fs::path> roots;
+    if (const char* user = std::getenv("VORNA_USER_ASSETS"); user && *user) {
+        roots.emplace_back(user);
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        roots.push_back(fs::path(home) / ".local/share/vorna/assets");
+    }
+    roots.push_back(assets);
+#ifdef VORNA_GENERATED_ASSETS
+    roots.emplace_back(VORNA_GENERATED_ASSETS);
+#endif
+    return roots;
+}
+
+std::optional<fs::path> Resources::Locate(std::string_view path, std::initializer_list<const char*> extensions) {
+    if (!SafeRelative(path)) return std::nullopt;
+    std::string key(path);
+    for (const char* e : extensions) key += std::string("|") + e;
+    auto& cache = LocateCache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    std::optional<fs::path> found;
+    std::error_code ec;
+    for (const auto& root : Roots()) {
+        for (const char* ext : extensions) {
+            fs::path candidate = root / (std::string(path) + ext);
+            if (fs::is_regular_file(candidate, ec)) {
+                found = candidate;
+                break;
+            }
+        }
+        if (found) break;
+    }
+    cache.emplace(std::move(key), found);
+    return found;
+}
+
+Sprite Resources::TryLoadSprite(std::string_view path) {
+    auto file = Locate(path, {".png", ".jpg", ".jpeg"});
+    if (!file) return {};
+    return Sprite(std::string(path), *file);
+}
+
+Sprite Resources::LoadSprite(std::string_view path) {
+    Sprite s = TryLoadSprite(path);
+    if (s.empty() && Warned().insert(std::string(path)).second)
+        Log::Warning("Resource not found: " + std::string(path));
+    return s;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+    auto file = Locate(path, {"", ".csv", ".txt", ".json"});
+    if (!file) {
+        if (Warned().insert(std::string(path)).second)
+            Log::Warning("Resource not found: " + std::string(path));
+        return std::nullopt;
+    }
+    std::ifstream in(*file, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    // A byte-order mark is not part of the first header name.
+    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    return text;
+}
+
+std::optional<fs::path> Resources::LocateAudio(std::string_view path) {
+    return Locate(path, {".wav", ".ogg", ".mp3"});
+}
+
+std::shared_ptr<const Texture> Resources::Decode(const fs::path& file) {
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    auto& cache = TextureCache();
+    const std::string key = file.string();
+    if (auto it = cache.find(key); it != cache.end())
+        if (auto live = it->second.lock()) return live;
+    SDL_Surface* raw = IMG_Load(key.c_str());
+    if (!raw) {
+        Log::Warning("Picture could not be read: " + key + " (" + IMG_GetError() + ")");
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!rgba) return nullptr;
+    auto tex = std::make_shared<Texture>();
+    tex->width = rgba->w;
+    tex->height = rgba->h;
+    tex->rgba.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(tex->rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->w) * 4,
+                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+                    static_cast<std::size_t>(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    cache[key] = tex;
+    return tex;
+}
+
+void Resources::ClearCache() {
+    TextureCache().clear();
+    LocateCache().clear();
+    Warned().clear();
+}
+
+}  // namespace vorna

@@ -1,0 +1,71 @@
+// Resources by path, found on a search path of folders: the user's own assets first (real
+// photographs and logos replace the generated ones), then the game's data, then what the
+// build generated. "images/level_1/17" finds images/level_1/17.png (or .jpg).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorna {
+
+// Decoded pixels, RGBA8, rows top to bottom.
+struct Texture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// A picture by resource path; its pixels are decoded on first use and shared.
+class Sprite {
+public:
+    Sprite() = default;
+    Sprite(std::string path, std::filesystem::path file) : path_(std::move(path)), file_(std::move(file)) {}
+    // A sprite made from pixels in memory (generated shapes, tests).
+    static Sprite FromTexture(std::string name, std::shared_ptr<const Texture> texture);
+
+    bool empty() const { return path_.empty(); }
+    explicit operator bool() const { return !empty(); }
+    const std::string& path() const { return path_; }
+    // Decodes on first use; null if the file cannot be read.
+    const Texture* texture() const;
+    bool operator==(const Sprite& o) const { return path_ == o.path_; }
+
+private:
+    std::string path_;
+    std::filesystem::path file_;
+    mutable std::shared_ptr<const Texture> texture_;
+};
+
+// A text resource (car tables, phrases).
+struct TextAsset {
+    std::string path;
+    std::string text;
+    bool loaded = false;
+};
+
+class Resources {
+public:
+    static void SetSearchPath(std::vector<std::filesystem::path> roots);
+    static const std::vector<std::filesystem::path>& SearchPath();
+    // The default order: user assets, the given data folder, the generated folder.
+    static std::vector<std::filesystem::path> DefaultSearchPath(const std::filesystem::path& assets);
+
+    // The file for a resource path with one of the given extensions, or none.
+    static std::optional<std::filesystem::path> Locate(std::string_view path,
+                                                       std::initializer_list<const char*> extensions);
+    // Missing: an empty sprite, and one warning per path.
+    static Sprite LoadSprite(std::string_view path);
+    // Like LoadSprite, without the warning (callers with a fallback).
+    static Sprite TryLoadSprite(std::string_view path);
+    static std::optional<std::string> LoadText(std::string_view path);
+    static std::optional<std::filesystem::path> LocateAudio(std::string_view path);
+    static std::shared_ptr<const Texture> Decode(const std::filesystem::path& file);
+    static void ClearCache();
+};
+
+}  // namespace vorna

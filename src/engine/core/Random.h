@@ -1,0 +1,23 @@
+// The game's one random source. Integer draws are half-open [a, b), float draws closed [a, b].
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace vorna {
+
+class Random {
+public:
+    static void Seed(std::uint64_t seed);
+    static std::uint64_t CurrentSeed();
+    // Uniform in [min, max); returns min when the range is empty.
+    static int Range(int min, int max);
+    // Uniform in [min, max].
+    static float Range(float min, float max);
+    static float Value() { return Range(0.f, 1.f); }
+
+private:
+    static std::mt19937_64& Engine();
+};
+
+}  // namespace vorna

@@ -1,0 +1,97 @@
+// A scene object: name, tag, active flag, a place in the hierarchy, a layout rectangle and
+// its components. Owned by its parent (or by the scene, for roots).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Object.h"
+#include "engine/ui/RectTransform.h"
+
+namespace vorna {
+
+class Component;
+class World;
+
+class GameObject : public Object {
+public:
+    explicit GameObject(std::string name = "GameObject");
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag;
+
+    RectTransform& rect() { return rect_; }
+    const RectTransform& rect() const { return rect_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    GameObject* AddChild(std::unique_ptr<GameObject> child);
+    // Moves this object under another parent (null: a root of the open scene).
+    void SetParent(GameObject* newParent);
+    std::size_t SiblingIndex() const;
+    void SetAsLastSibling();
+    // A child by name or by a path of names below this object.
+    GameObject* FindChild(std::string_view path) const;
+    // Names from the root down, joined by '/'.
+    std::string Path() const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    }
+    Component* AddComponent(std::unique_ptr<Component> component);
+
+    // Live: part of the running world (hooks fire). Objects being built are not yet live.
+    bool isLive() const { return live_; }
+    bool pendingDestroy() const { return pendingDestroy_; }
+    bool keepOnLoad() const { return keepOnLoad_; }
+
+    // The scene data this object was built from, so effect templates can be copied.
+    std::shared_ptr<const void> source;
+
+private:
+    friend class World;
+    void SetLive(bool live);
+
+    RectTransform rect_{this};
+    bool activeSelf_ = true;
+    bool live_ = false;
+    bool pendingDestroy_ = false;
+    bool keepOnLoad_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto& ch : children_)
+        if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+}  // namespace vorna
