@@ -42,8 +42,12 @@ void GameObject::SetActive(bool active) {
 GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child) {
     child->parent_ = this;
     children_.push_back(std::move(child));
+    GameObject* c = children_.back().get();
     Touch();
-    return children_.back().get();
+    // Under a live parent the child joins the running world at once.
+    if (live_ && !c->live_)
+        if (World* w = World::current()) w->OnChildAdded(c);
+    return c;
 }
 
 void GameObject::SetParent(GameObject* newParent) {

@@ -201,6 +201,11 @@ void World::AwakeTree(GameObject* root) {
 
 void World::OnActivated(GameObject* object) { AwakeTree(object); }
 
+void World::OnChildAdded(GameObject* child) {
+    child->SetLive(true);
+    if (child->activeInHierarchy()) AwakeTree(child);
+}
+
 void World::OnDeactivated(GameObject* object) { DisableTree(object); }
 
 void World::DisableTree(GameObject* object) {

@@ -86,6 +86,7 @@ public:
 
     // --- life cycle, used by objects and components
     void OnActivated(GameObject* object);
+    void OnChildAdded(GameObject* child);
     void OnDeactivated(GameObject* object);
     void OnComponentAdded(Component* component);
     void OnComponentEnabled(Component* component, bool enabled);

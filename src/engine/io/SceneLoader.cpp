@@ -1,0 +1,424 @@
+#include "engine/io/SceneLoader.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/assets/Resources.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
+
+namespace vorna {
+namespace {
+
+using Json = nlohmann::json;
+
+// Prefab instances: the instance's keys override the prefab's; components are matched by
+// type (and order among the same type), children by name.
+Json Merge(const Json& base, const Json& over) {
+    Json out = base;
+    for (auto it = over.begin(); it != over.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "prefab") continue;
+        if (key == "components" && out.contains("components") && it->is_array()) {
+            Json& comps = out["components"];
+            std::vector<int> seen;
+            for (const Json& oc : *it) {
+                const std::string type = oc.value("type", "");
+                int match = -1, nth = 0;
+                for (const Json& prior : *it) {
+                    if (&prior == &oc) break;
+                    if (prior.value("type", "") == type) ++nth;
+                }
+                int count = 0;
+                for (std::size_t i = 0; i < comps.size(); ++i)
+                    if (comps[i].value("type", "") == type && count++ == nth) match = static_cast<int>(i);
+                if (match >= 0)
+                    comps[static_cast<std::size_t>(match)] = Merge(comps[static_cast<std::size_t>(match)], oc);
+                else
+                    comps.push_back(oc);
+            }
+        } else if (key == "children" && out.contains("children") && it->is_array()) {
+            Json& kids = out["children"];
+            for (const Json& oc : *it) {
+                bool merged = false;
+                for (auto& k : kids)
+                    if (k.value("name", "") == oc.value("name", "") && oc.contains("name")) {
+                        k = Merge(k, oc);
+                        merged = true;
+                        break;
+                    }
+                if (!merged) kids.push_back(oc);
+            }
+        } else if (key == "rect" && out.contains("rect") && it->is_object()) {
+            out["rect"].update(*it);
+        } else {
+            out[key] = *it;
+        }
+    }
+    return out;
+}
+
+struct Preset {
+    const char* name;
+    Vec2 min, max;
+};
+constexpr Preset kPresets[] = {
+    {"center", {0.5f, 0.5f}, {0.5f, 0.5f}},     {"top", {0.5f, 1}, {0.5f, 1}},
+    {"bottom", {0.5f, 0}, {0.5f, 0}},           {"left", {0, 0.5f}, {0, 0.5f}},
+    {"right", {1, 0.5f}, {1, 0.5f}},            {"top-left", {0, 1}, {0, 1}},
+    {"top-right", {1, 1}, {1, 1}},              {"bottom-left", {0, 0}, {0, 0}},
+    {"bottom-right", {1, 0}, {1, 0}},           {"stretch", {0, 0}, {1, 1}},
+    {"top-stretch", {0, 1}, {1, 1}},            {"middle-stretch", {0, 0.5f}, {1, 0.5f}},
+    {"bottom-stretch", {0, 0}, {1, 0}},         {"left-stretch", {0, 0}, {0, 1}},
+    {"center-stretch", {0.5f, 0}, {0.5f, 1}},   {"right-stretch", {1, 0}, {1, 1}},
+};
+
+class Builder : public LoadContext {
+public:
+    Builder(std::string file, std::vector<std::unique_ptr<GameObject>>* roots, GameObject* subtreeRoot)
+        : file_(std::move(file)), roots_(roots), subtreeRoot_(subtreeRoot) {}
+
+    std::unique_ptr<GameObject> BuildObject(const Json& raw, const std::string& parentPath, std::string& error) {
+        if (!raw.is_object()) {
+            error = Where(parentPath + "/?") + "an object entry must be a JSON object";
+            return nullptr;
+        }
+        Json data = raw;
+        if (raw.contains("prefab")) {
+            if (!raw["prefab"].is_string()) {
+                error = Where(parentPath) + "prefab must be a name";
+                return nullptr;
+            }
+            const std::string prefab = raw["prefab"].get<std::string>();
+            if (++prefabDepth_ > 16) {
+                error = Where(parentPath) + "prefab " + prefab + " includes itself";
+                return nullptr;
+            }
+            auto text = Resources::LoadText("prefabs/" + prefab);
+            if (!text) {
+                error = Where(parentPath) + "prefab " + prefab + " not found";
+                return nullptr;
+            }
+            Json base = Json::parse(*text, nullptr, false);
+            if (base.is_discarded() || !base.is_object()) {
+                error = Where(parentPath) + "prefab " + prefab + " is not valid JSON";
+                return nullptr;
+            }
+            // A prefab may itself be an instance of another prefab.
+            if (base.contains("prefab")) {
+                std::string inner;
+                auto built = BuildObject(Merge(base, raw), parentPath, inner);
+                --prefabDepth_;
+                if (!built) error = inner;
+                return built;
+            }
+            data = Merge(base, raw);
+            --prefabDepth_;
+        }
+        const std::string name = data.value("name", std::string("GameObject"));
+        const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        auto obj = std::make_unique<GameObject>(name);
+        obj->source = std::make_shared<const Json>(data);
+        for (auto it = data.begin(); it != data.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == "name" || key == "prefab" || key == "components" || key == "children" ||
+                key == "rect" || key == "comment")
+                continue;
+            if (key == "tag") {
+                if (!it->is_string()) return Fail(error, path, "tag must be a text");
+                obj->tag = it->get<std::string>();
+            } else if (key == "active") {
+                if (!it->is_boolean()) return Fail(error, path, "active must be true or false");
+                obj->SetActive(it->get<bool>());
+            } else {
+                return Fail(error, path, "unknown key " + key);
+            }
+        }
+        if (data.contains("rect") && !ReadRect(data["rect"], obj->rect(), path, error)) return nullptr;
+        if (data.contains("components")) {
+            const Json& comps = data["components"];
+            if (!comps.is_array()) return Fail(error, path, "components must be a list");
+            for (const Json& c : comps)
+                if (!BuildComponent(c, *obj, path, error)) return nullptr;
+        }
+        if (data.contains("children")) {
+            const Json& kids = data["children"];
+            if (!kids.is_array()) return Fail(error, path, "children must be a list");
+            for (const Json& k : kids) {
+                auto child = BuildObject(k, path, error);
+                if (!child) return nullptr;
+                obj->AddChild(std::move(child));
+            }
+        }
+        return obj;
+    }
+
+    bool Finish(std::string& error) {
+        for (auto& r : resolves_) {
+            GameObject* target = Lookup(r.path, r.from);
+            std::string err;
+            if (!r.assign(target, err)) {
+                error = Where(r.where) + (target ? err : "no object at \"" + r.path + "\"");
+                return false;
+            }
+        }
+        for (auto& a : after_) {
+            std::string err;
+            if (!a.fn(err)) {
+                error = Where(a.where) + err;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // ---- LoadContext
+    void ResolveObject(const std::string& path, std::function<bool(GameObject*, std::string&)> assign) override {
+        resolves_.push_back({path, current_, currentWhere_, std::move(assign)});
+    }
+    void AfterBuild(std::function<bool(std::string&)> fn) override {
+        after_.push_back({currentWhere_, std::move(fn)});
+    }
+    GameObject* self() override { return current_; }
+    Component* FindComponentByType(std::string_view typeName) override {
+        const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+        if (!type) return nullptr;
+        Component* found = nullptr;
+        std::function<void(GameObject&)> visit = [&](GameObject& o) {
+            if (found) return;
+            for (auto& c : o.components())
+                if (c->Type() && c->Type()->IsA(*type)) {
+                    found = c.get();
+                    return;
+                }
+            for (auto& ch : o.children()) visit(*ch);
+        };
+        if (roots_)
+            for (auto& r : *roots_) visit(*r);
+        if (subtreeRoot_) visit(*subtreeRoot_);
+        if (!found && World::current())
+            for (auto& r : World::current()->keptRoots()) visit(*r);
+        return found;
+    }
+
+    void SetSubtreeRoot(GameObject* root) { subtreeRoot_ = root; }
+
+private:
+    struct Resolve {
+        std::string path;
+        GameObject* from;
+        std::string where;
+        std::function<bool(GameObject*, std::string&)> assign;
+    };
+    struct After {
+        std::string where;
+        std::function<bool(std::string&)> fn;
+    };
+
+    std::string Where(const std::string& path) const { return file_ + ": " + path + ": "; }
+    std::nullptr_t Fail(std::string& error, const std::string& path, const std::string& what) const {
+        error = Where(path) + what;
+        return nullptr;
+    }
+
+    bool ReadRect(const Json& r, RectTransform& rt, const std::string& path, std::string& error) {
+        if (!r.is_object()) return Fail(error, path, "rect must be an object"), false;
+        auto vec2 = [&](const char* key, Vec2& out) {
+            if (!r.contains(key)) return true;
+            const Json& v = r[key];
+            if (v.is_number()) {
+                out = {v.get<float>(), v.get<float>()};
+                return true;
+            }
+            if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+                Fail(error, path, std::string("rect.") + key + " must be [x, y]");
+                return false;
+            }
+            out = {v[0].get<float>(), v[1].get<float>()};
+            return true;
+        };
+        for (auto it = r.begin(); it != r.end(); ++it) {
+            static const char* known[] = {"anchor", "anchorMin", "anchorMax", "pivot", "pos",
+                                          "size", "rotation", "scale"};
+            if (std::find(std::begin(known), std::end(known), it.key()) == std::end(known))
+                return Fail(error, path, "unknown rect key " + it.key()), false;
+        }
+        if (r.contains("anchor")) {
+            const std::string a = r["anchor"].is_string() ? r["anchor"].get<std::string>() : "";
+            const Preset* p = nullptr;
+            for (const auto& pr : kPresets)
+                if (a == pr.name) p = &pr;
+            if (!p) return Fail(error, path, "unknown anchor preset \"" + a + "\""), false;
+            rt.anchorMin = p->min;
+            rt.anchorMax = p->max;
+            // Stretched axes fill their parent unless a size says otherwise.
+            rt.sizeDelta = {p->min.x != p->max.x ? 0.f : rt.sizeDelta.x,
+                            p->min.y != p->max.y ? 0.f : rt.sizeDelta.y};
+        }
+        if (!vec2("anchorMin", rt.anchorMin) || !vec2("anchorMax", rt.anchorMax) ||
+            !vec2("pivot", rt.pivot) || !vec2("pos", rt.anchoredPosition) || !vec2("size", rt.sizeDelta))
+            return false;
+        if (r.contains("rotation")) {
+            const Json& v = r["rotation"];
+            if (v.is_number()) {
+                rt.localEulerAngles = {0, 0, v.get<float>()};
+            } else if (v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number()) {
+                rt.localEulerAngles = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+            } else {
+                return Fail(error, path, "rect.rotation must be degrees or [x, y, z]"), false;
+            }
+        }
+        if (r.contains("scale")) {
+            Vec2 s{1, 1};
+            if (!vec2("scale", s)) return false;
+            rt.localScale = {s.x, s.y, 1};
+        }
+        return true;
+    }
+
+    bool BuildComponent(const Json& c, GameObject& obj, const std::string& path, std::string& error) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+            return Fail(error, path, "a component needs a \"type\""), false;
+        const std::string typeName = c["type"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+        if (!type) return Fail(error, path, "unknown component class " + typeName), false;
+        if (!type->create) return Fail(error, path, "component class " + typeName + " cannot be created"), false;
+        auto comp = type->create();
+        Component* raw = comp.get();
+        obj.AddComponent(std::move(comp));
+        current_ = &obj;
+        currentWhere_ = path + ": " + typeName;
+        for (auto it = c.begin(); it != c.end(); ++it) {
+            if (it.key() == "type" || it.key() == "comment") continue;
+            if (it.key() == "enabled") {
+                if (!it->is_boolean()) return Fail(error, currentWhere_, "enabled must be true or false"), false;
+                raw->SetEnabled(it->get<bool>());
+                continue;
+            }
+            const FieldInfo* field = type->FindField(it.key());
+            if (!field) return Fail(error, currentWhere_, "unknown field " + it.key()), false;
+            std::string err;
+            if (!field->read(raw, it.value(), *this, err))
+                return Fail(error, currentWhere_ + "." + it.key(), err), false;
+        }
+        return true;
+    }
+
+    GameObject* Lookup(const std::string& path, GameObject* from) const {
+        if (path.rfind("./", 0) == 0 && from) return from->FindChild(path.substr(2));
+        if (path == "." && from) return from;
+        auto search = [&](const std::vector<std::unique_ptr<GameObject>>& list) -> GameObject* {
+            const auto slash = path.find('/');
+            const std::string head = path.substr(0, slash);
+            for (auto& r : list)
+                if (r->name == head) {
+                    if (slash == std::string::npos) return r.get();
+                    if (auto* o = r->FindChild(path.substr(slash + 1))) return o;
+                }
+            return nullptr;
+        };
+        if (roots_)
+            if (auto* o = search(*roots_)) return o;
+        if (subtreeRoot_) {
+            if (path == subtreeRoot_->name) return subtreeRoot_;
+            if (auto* o = subtreeRoot_->FindChild(path)) return o;
+        }
+        // A bare name: the first object of that name anywhere in the scene.
+        if (path.find('/') == std::string::npos) {
+            GameObject* found = nullptr;
+            std::function<void(GameObject&)> visit = [&](GameObject& o) {
+                if (found) return;
+                if (o.name == path) {
+                    found = &o;
+                    return;
+                }
+                for (auto& ch : o.children()) visit(*ch);
+            };
+            if (roots_)
+                for (auto& r : *roots_) visit(*r);
+            if (subtreeRoot_) visit(*subtreeRoot_);
+            if (found) return found;
+        }
+        if (World* w = World::current()) return w->Find(path, true);
+        return nullptr;
+    }
+
+    std::string file_;
+    std::vector<std::unique_ptr<GameObject>>* roots_;
+    GameObject* subtreeRoot_;
+    GameObject* current_ = nullptr;
+    std::string currentWhere_;
+    int prefabDepth_ = 0;
+    std::vector<Resolve> resolves_;
+    std::vector<After> after_;
+};
+
+}  // namespace
+
+bool SceneLoader::Build(std::string_view name, std::vector<std::unique_ptr<GameObject>>& roots, std::string& error) {
+    const std::string resource = "scenes/" + std::string(name);
+    const auto file = Resources::Locate(resource, {".json"});
+    if (!file) {
+        error = "no scene file " + resource + ".json";
+        return false;
+    }
+    auto text = Resources::LoadText(resource + ".json");
+    if (!text) {
+        error = "cannot read " + file->string();
+        return false;
+    }
+    Json doc = Json::parse(*text, nullptr, false);
+    if (doc.is_discarded()) {
+        // Parse again with exceptions on, only to get the position for the message.
+        try {
+            Json ignored = Json::parse(*text);
+            (void)ignored;
+        } catch (const Json::parse_error& e) {
+            error = file->string() + ": " + e.what();
+            return false;
+        }
+        error = file->string() + ": not valid JSON";
+        return false;
+    }
+    return BuildFromJson(doc, file->string(), roots, error);
+}
+
+bool SceneLoader::BuildFromJson(const Json& doc, const std::string& file,
+                                std::vector<std::unique_ptr<GameObject>>& roots, std::string& error) {
+    roots.clear();
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+        error = file + ": a scene needs an \"objects\" list";
+        return false;
+    }
+    Builder b(file, &roots, nullptr);
+    for (const Json& o : doc["objects"]) {
+        auto obj = b.BuildObject(o, "", error);
+        if (!obj) {
+            roots.clear();
+            return false;
+        }
+        roots.push_back(std::move(obj));
+    }
+    if (!b.Finish(error)) {
+        roots.clear();
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<GameObject> SceneLoader::Instantiate(const GameObject& original, std::string& error) {
+    auto data = std::static_pointer_cast<const Json>(original.source);
+    if (!data) {
+        error = original.Path() + ": has no scene data to copy";
+        return nullptr;
+    }
+    Builder b("copy of " + original.Path(), nullptr, nullptr);
+    auto obj = b.BuildObject(*data, "", error);
+    if (!obj) return nullptr;
+    b.SetSubtreeRoot(obj.get());
+    if (!b.Finish(error)) return nullptr;
+    obj->SetActive(true);
+    return obj;
+}
+
+}  // namespace vorna
