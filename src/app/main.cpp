@@ -1,1 +1,19 @@
-int main() { return 0; }
+// The game's entry point: reads the command line and runs the game.
+#include <cstdio>
+
+#include "engine/app/Application.h"
+
+int main(int argc, char** argv) {
+    vorna::AppOptions options;
+    std::string error;
+    if (!vorna::ParseCommandLine(argc, argv, options, error)) {
+        std::fprintf(stderr, "vorna: %s\n%s", error.c_str(), vorna::Usage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(vorna::Usage(), stdout);
+        return 0;
+    }
+    vorna::Application app(std::move(options));
+    return app.Run();
+}

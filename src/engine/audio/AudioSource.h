@@ -43,12 +43,16 @@ public:
     std::string outputGroup = "Master";
     bool playOnAwake = false;
 
+    ~AudioSource() override;
     void Awake() override;
+    void Update() override;  // a volume changed by code takes effect at once
+    void OnDisable() override;
     void OnDestroy() override;
     // Starts the clip from the beginning, also when it is already playing.
     void Play();
     void Stop();
     bool isPlaying() const;
+    // Plays `c` once on a borrowed channel, beside whatever this source plays.
     void PlayOneShot(const AudioClip& c);
 };
 

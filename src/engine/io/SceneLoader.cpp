@@ -355,6 +355,10 @@ private:
 
 }  // namespace
 
+bool SceneLoader::Exists(std::string_view name) {
+    return Resources::Locate("scenes/" + std::string(name), {".json"}).has_value();
+}
+
 bool SceneLoader::Build(std::string_view name, std::vector<std::unique_ptr<GameObject>>& roots, std::string& error) {
     const std::string resource = "scenes/" + std::string(name);
     const auto file = Resources::Locate(resource, {".json"});

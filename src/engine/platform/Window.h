@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Math.h"
+
 namespace vorna {
 
 class EventSystem;
@@ -28,6 +30,14 @@ public:
     double Pace(int targetFps);
     // F12 was pressed since the last call.
     bool TakeScreenshotRequest();
+
+    // A point in window coordinates (as mouse events give them) -> canvas units, for a
+    // window of that size whose drawable has the given pixel size (larger on high density).
+    static Vec2 WindowToCanvas(Vec2 point, int windowWidth, int windowHeight, int drawableWidth,
+                               int drawableHeight);
+    // Seconds between frames Pace holds to; 0 leaves it to vsync. A target above the
+    // display's rate gains nothing, so it is capped there.
+    static double PacingPeriod(int targetFps, bool vsync, int refreshHz);
 
 private:
     struct Impl;

@@ -192,6 +192,36 @@ bool FieldCodec<Ref<GameObject>>::Read(Ref<GameObject>& out, const Json& v, Load
     return true;
 }
 
+bool CallOnLive(std::string_view typeName, std::string_view operation, const OperationArg& arg) {
+    const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+    World* world = World::current();
+    if (!type || !world) return false;
+    const OperationInfo* op = type->FindOperation(operation);
+    if (!op) {
+        Log::Error(std::string(typeName) + " has no operation " + std::string(operation));
+        return false;
+    }
+    Component* target = nullptr;
+    world->ForEachObject([&](GameObject& o) {
+        if (target || o.pendingDestroy() || !o.activeInHierarchy()) return;
+        for (auto& c : o.components())
+            if (c->Type() && c->Type()->IsA(*type)) {
+                target = c.get();
+                return;
+            }
+    });
+    if (!target) return false;
+    op->call(*target, arg);
+    return true;
+}
+
+OperationArg IntArg(int value) {
+    OperationArg a;
+    a.kind = OperationArg::Kind::Int;
+    a.i = value;
+    return a;
+}
+
 // ------------------------------------------------------------------ bindings
 
 std::string Binding::Describe() const {

@@ -263,6 +263,12 @@ struct FieldCodec<ControlEvent> {
     static bool Read(ControlEvent& out, const Json& v, LoadContext& ctx, std::string& error);
 };
 
+// Calls an operation on the first live component of a class, in the open scene or among
+// the kept objects. False when none is live, or the class is not part of this build: a
+// service that is absent simply does nothing.
+bool CallOnLive(std::string_view typeName, std::string_view operation, const OperationArg& arg = {});
+OperationArg IntArg(int value);
+
 // ------------------------------------------------------------------ registration
 
 template <class T>

@@ -1,0 +1,201 @@
+#include "engine/app/Application.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "engine/driver/Driver.h"
+#include "engine/io/SceneLoader.h"
+#include "engine/locale/Localization.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/Window.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/prefs/SecureStore.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
+
+namespace vorna {
+namespace fs = std::filesystem;
+
+namespace {
+fs::path BuiltInAssets() {
+#ifdef VORNA_SOURCE_ASSETS
+    return VORNA_SOURCE_ASSETS;
+#else
+    return "assets";
+#endif
+}
+
+// Files of ours in a profile; a fresh profile removes exactly these.
+constexpr const char* kProfileFiles[] = {"prefs.sqlite3", "prefs.sqlite3-wal", "prefs.sqlite3-shm",
+                                         "secrets", "analytics.jsonl", "receipts.json"};
+}  // namespace
+
+Application::Application(AppOptions options) : options_(std::move(options)) {}
+
+Application::~Application() {
+    Prefs::Attach(nullptr);
+    world_.reset();
+    Audio::Shutdown();
+}
+
+fs::path Application::DefaultProfile() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "vorna";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/vorna";
+    return fs::current_path() / "vorna-profile";
+}
+
+World& Application::world() { return *world_; }
+EventSystem& Application::events() { return *events_; }
+
+bool Application::Init(std::string& error) {
+    Log::SetEcho(options_.logEcho);
+    const fs::path assets = options_.assets.empty() ? BuiltInAssets() : options_.assets;
+    const fs::path settings = options_.settings.empty() ? assets / "settings.json" : options_.settings;
+    if (!options_.settings.empty() || fs::exists(settings)) {
+        if (!Settings::Load(settings, &error)) return false;
+    }
+    Resources::SetSearchPath(Resources::DefaultSearchPath(assets));
+
+    const fs::path profile = options_.profile.empty() ? DefaultProfile() : options_.profile;
+    std::error_code ec;
+    fs::create_directories(profile, ec);
+    if (ec) {
+        error = "cannot create the profile folder " + profile.string() + ": " + ec.message();
+        return false;
+    }
+    if (options_.freshProfile)
+        for (const char* f : kProfileFiles) fs::remove(profile / f, ec);
+    prefs_ = PrefStore::Open(profile, &error);
+    if (!prefs_) return false;
+    Prefs::Attach(prefs_.get());
+    std::string secretError;
+    secrets_ = SecureStore::Open(profile, &secretError);
+    if (!secrets_) Log::Warning(secretError);
+    Analytics::SetLogFile(profile / "analytics.jsonl");
+
+    Localization::LoadResource("locale/phrases");
+    const std::string language =
+        !options_.language.empty() ? options_.language : Settings::Get("language", "English");
+    Localization::SetLanguage(language);
+
+    Random::Seed(options_.seed ? *options_.seed
+                               : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    Time::Reset();
+    Audio::Init(options_.headless);
+
+    world_ = std::make_unique<World>();
+    world_->SetSceneBuilder([](std::string_view name, std::vector<std::unique_ptr<GameObject>>& roots,
+                               std::string& err) { return SceneLoader::Build(name, roots, err); });
+    events_ = std::make_unique<EventSystem>(*world_);
+    renderer_ = std::make_unique<Renderer>();
+    return true;
+}
+
+bool Application::LoadFirstScene(const std::string& name, std::string& error) {
+    return world_->LoadScene(name, &error);
+}
+
+void Application::Frame() { world_->Step(options_.step); }
+
+bool Application::Screenshot(const fs::path& file, std::string* error) {
+    Framebuffer fb;
+    fb.Resize(static_cast<int>(RectTransform::kReferenceSize.x), static_cast<int>(RectTransform::kReferenceSize.y));
+    renderer_->Render(*world_, fb);
+    if (file.has_parent_path()) {
+        std::error_code ec;
+        fs::create_directories(file.parent_path(), ec);
+    }
+    return Renderer::SavePng(fb, file, error);
+}
+
+int Application::Run() {
+    std::string error;
+    if (!Init(error)) {
+        std::fprintf(stderr, "vorna: %s\n", error.c_str());
+        return 2;
+    }
+    return options_.headless ? RunHeadless() : RunWindow();
+}
+
+int Application::RunHeadless() {
+    const std::string first = !options_.scene.empty() ? options_.scene : Settings::Get("startScene", "Loader");
+    std::string error;
+    if (!LoadFirstScene(first, error)) {
+        std::fprintf(stderr, "vorna: scene \"%s\" could not be loaded: %s\n", first.c_str(), error.c_str());
+        return 2;
+    }
+    int status = 0;
+    if (!options_.script.empty()) {
+        Driver driver(*this);
+        if (options_.script == "-") {
+            status = driver.Run(std::cin, "<stdin>", std::cout);
+        } else {
+            std::ifstream in(options_.script);
+            if (!in) {
+                std::fprintf(stderr, "vorna: cannot read script %s\n", options_.script.c_str());
+                return 2;
+            }
+            status = driver.Run(in, options_.script, std::cout);
+        }
+    } else {
+        const int frames = static_cast<int>(std::ceil(1.0 / options_.step - 1e-9));
+        for (int i = 0; i < frames && !world_->quitRequested(); ++i) Frame();
+    }
+    if (!options_.screenshot.empty()) {
+        if (!Screenshot(options_.screenshot, &error)) {
+            std::fprintf(stderr, "vorna: screenshot failed: %s\n", error.c_str());
+            return status ? status : 2;
+        }
+    }
+    return status;
+}
+
+int Application::RunWindow() {
+    Window window;
+    std::string error;
+    if (!window.Open("Vorna", &error)) {
+        std::fprintf(stderr, "vorna: %s\n", error.c_str());
+        return 2;
+    }
+    const std::string first = !options_.scene.empty() ? options_.scene : Settings::Get("startScene", "Loader");
+    if (!LoadFirstScene(first, error)) {
+        std::fprintf(stderr, "vorna: scene \"%s\" could not be loaded: %s\n", first.c_str(), error.c_str());
+        return 2;
+    }
+    Framebuffer frame;
+    double dt = 1.0 / 60.0;
+    const fs::path profile = options_.profile.empty() ? DefaultProfile() : options_.profile;
+    int shot = 0;
+    while (!world_->quitRequested()) {
+        if (!window.PollEvents(*events_, *world_)) break;
+        world_->Step(dt);
+        int w = 0, h = 0;
+        window.DrawableSize(&w, &h);
+        frame.Resize(w, h);
+        renderer_->Render(*world_, frame);
+        window.Present(frame);
+        if (window.TakeScreenshotRequest()) {
+            const fs::path file = profile / ("screenshot-" + std::to_string(++shot) + ".png");
+            if (Screenshot(file, &error))
+                Log::Info("Screenshot written to " + file.string());
+            else
+                Log::Warning("Screenshot failed: " + error);
+        }
+        dt = window.Pace(Time::targetFrameRate());
+    }
+    Prefs::Save();
+    return 0;
+}
+
+}  // namespace vorna

@@ -1,0 +1,85 @@
+// The game's three font faces, found on this machine, opened per pixel size on demand,
+// with per-character fallback and a cache of rendered glyphs.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Rasterizer.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace vorna {
+
+enum class FontFace : std::uint8_t { Regular, Bold, Japanese };
+
+struct Glyph {
+    int advance = 0;
+    // Top-left of the bitmap from the pen position on the baseline (y down).
+    int left = 0, top = 0;
+    AlphaImage bitmap;  // cropped to the ink; empty for spaces
+};
+
+struct FontMetrics {
+    int ascent = 0;   // baseline below the top of a line
+    int height = 0;   // ascent plus descent
+    int lineSkip = 0;  // baseline to baseline
+};
+
+class FontLibrary {
+public:
+    FontLibrary();
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    // The font file of a face: VORNA_FONT_DIR first, then fonts/ in the game's resources,
+    // then the usual system folders.
+    static std::optional<std::filesystem::path> Locate(FontFace face);
+
+    bool Available(FontFace face);
+    bool AnyAvailable();
+    // The face that draws this character: the DejaVu face of the wanted weight, else the
+    // other DejaVu face, else the Japanese face; the first available one when none has it.
+    FontFace FaceFor(char32_t codepoint, bool bold);
+
+    // Valid until EndFrame.
+    const Glyph& GetGlyph(FontFace face, int pixelSize, bool bold, char32_t codepoint);
+    int Kerning(FontFace face, int pixelSize, bool bold, char32_t left, char32_t right);
+    // Line metrics of the face that sets the lines for this weight.
+    FontMetrics LineMetrics(int pixelSize, bool bold);
+
+    // Drops glyphs and font sizes when the caches grew large.
+    void EndFrame();
+
+    static constexpr int kMaxPixelSize = 512;
+
+private:
+    struct FaceData {
+        bool probed = false;
+        std::vector<std::uint8_t> bytes;  // the file, shared by every size
+        TTF_Font* probe = nullptr;        // any size, for "does it have this glyph"
+    };
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        std::uint64_t lastUse = 0;
+    };
+
+    FaceData& Data(FontFace face);
+    TTF_Font* Open(FontFace face, int pixelSize, bool bold);
+    bool Provides(FontFace face, char32_t codepoint);
+
+    FaceData faces_[3];
+    std::unordered_map<std::uint32_t, OpenFont> fonts_;
+    std::unordered_map<std::uint64_t, Glyph> glyphs_;
+    std::unordered_map<std::uint32_t, FontFace> fallback_[2];
+    std::size_t glyphBytes_ = 0;
+    std::uint64_t frame_ = 0;
+    bool ttfReady_ = false;
+};
+
+}  // namespace vorna

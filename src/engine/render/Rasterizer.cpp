@@ -1,0 +1,415 @@
+#include "engine/render/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/render/Renderer.h"
+
+namespace vorna {
+namespace {
+
+// Pixels are 32-bit words r | g << 8 | b << 16 | a << 24 (memory order r, g, b, a on
+// little-endian machines). Two channels share one 32-bit multiply ("rb" and "ga" lanes).
+constexpr std::uint32_t kLanes = 0x00FF00FFu;
+
+inline std::uint32_t Load32(const std::uint8_t* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline void Store32(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
+
+// c * a / 255 on all four channels, rounded; a in 0..255.
+inline std::uint32_t Scale255(std::uint32_t c, std::uint32_t a) {
+    std::uint32_t rb = (c & kLanes) * a + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & kLanes)) >> 8) & kLanes;
+    std::uint32_t ga = ((c >> 8) & kLanes) * a + 0x00800080u;
+    ga = (ga + ((ga >> 8) & kLanes)) & ~kLanes;
+    return rb | ga;
+}
+
+inline std::uint32_t Mul255(std::uint32_t x, std::uint32_t a) {
+    const std::uint32_t t = x * a + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Premultiplied source over the destination.
+inline std::uint32_t Over(std::uint32_t src, std::uint32_t dst) {
+    return src + Scale255(dst, 255 - (src >> 24));
+}
+
+// a + (b - a) * f / 256 on all four channels; f in 0..256.
+inline std::uint32_t Lerp4(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+    const std::uint32_t g = 256 - f;
+    const std::uint32_t rb = (((a & kLanes) * g + (b & kLanes) * f) >> 8) & kLanes;
+    const std::uint32_t ga = (((a >> 8) & kLanes) * g + ((b >> 8) & kLanes) * f) & ~kLanes;
+    return rb | ga;
+}
+
+inline float Clamp01f(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
+
+// Good to about 1e-5 rad; the radial fill runs it once per pixel.
+inline float FastAtan2(float y, float x) {
+    const float ax = std::fabs(x), ay = std::fabs(y);
+    const float mx = std::max(ax, ay);
+    if (mx == 0.f) return 0.f;
+    const float a = std::min(ax, ay) / mx;
+    const float s = a * a;
+    float r = ((-0.0464964749f * s + 0.15931422f) * s - 0.327622764f) * s * a + a;
+    if (ay > ax) r = 1.57079637f - r;
+    if (x < 0) r = 3.14159274f - r;
+    return y < 0 ? -r : r;
+}
+
+constexpr float kTwoPi = 6.28318531f;
+
+// The quad as linear functions of the pixel position, ready to walk row by row.
+struct Setup {
+    // s = sA * x + sB * y + sC at the centre of pixel (x, y); t likewise.
+    double sA = 0, sB = 0, sC = 0, tA = 0, tB = 0, tC = 0;
+    float ks = 0, kt = 0;  // target pixels per unit of s (t) across its edges
+    float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
+    float width = 0, height = 0, pxPerUnit = 1;
+    float radius = 0, rs = 0;
+    bool radial = false, clockwise = true;
+    float radialStart = 0, radialSweep = kTwoPi;
+
+    bool Init(const Quad& q) {
+        width = q.rect.max.x - q.rect.min.x;
+        height = q.rect.max.y - q.rect.min.y;
+        const float det = q.toPixels.Determinant();
+        if (!(width > 1e-6f) || !(height > 1e-6f) || !(std::fabs(det) > 1e-12f)) return false;
+        s0 = std::max(0.f, q.s0);
+        s1 = std::min(1.f, q.s1);
+        t0 = std::max(0.f, q.t0);
+        t1 = std::min(1.f, q.t1);
+        if (!(s1 > s0) || !(t1 > t0)) return false;
+        const Affine2 inv = q.toPixels.Inverse();
+        // Pixel centres sit at +0.5.
+        sA = inv.a / width;
+        sB = inv.c / width;
+        sC = (inv.tx - q.rect.min.x) / width + 0.5 * (sA + sB);
+        tA = inv.b / height;
+        tB = inv.d / height;
+        tC = (inv.ty - q.rect.min.y) / height + 0.5 * (tA + tB);
+        ks = static_cast<float>(1.0 / std::sqrt(sA * sA + sB * sB));
+        kt = static_cast<float>(1.0 / std::sqrt(tA * tA + tB * tB));
+        pxPerUnit = std::sqrt(std::fabs(det));
+        radius = std::min(q.cornerRadius, 0.5f * std::min(width, height));
+        if (radius < 0) radius = 0;
+        rs = radius / width;
+        radial = q.radial && q.radialAmount < 1.f;
+        if (q.radial && q.radialAmount <= 0.f) return false;
+        if (radial) {
+            static constexpr float kStart[4] = {-1.57079637f, 0.f, 1.57079637f, 3.14159274f};
+            radialStart = kStart[std::clamp(q.radialOrigin, 0, 3)];
+            radialSweep = q.radialAmount * kTwoPi;
+            clockwise = q.radialClockwise;
+        }
+        return true;
+    }
+
+    // Coverage 0..1 of the shape at (s, t), anti-aliased over about one pixel.
+    float CoverageAt(float s, float t) const {
+        float cs = std::min(s - s0, s1 - s) * ks + 0.5f;
+        float ct = std::min(t - t0, t1 - t) * kt + 0.5f;
+        float cov = Clamp01f(cs) * Clamp01f(ct);
+        if (cov <= 0.f) return 0.f;
+        if (radius > 0) {
+            const float qx = std::fabs((s - 0.5f) * width) - (0.5f * width - radius);
+            const float qy = std::fabs((t - 0.5f) * height) - (0.5f * height - radius);
+            if (qx > 0 && qy > 0) {
+                const float d = (std::sqrt(qx * qx + qy * qy) - radius) * pxPerUnit;
+                cov = std::min(cov, Clamp01f(0.5f - d));
+            }
+        }
+        if (radial) {
+            // The angle is taken in the rectangle's own 0..1 space, so a quarter fill is
+            // exactly one quadrant whatever the aspect.
+            const float nx = s - 0.5f, ny = t - 0.5f;
+            float a = FastAtan2(ny, nx) - radialStart;
+            if (clockwise) a = -a;
+            a = std::fmod(a, kTwoPi);
+            if (a < 0) a += kTwoPi;
+            const float r = std::sqrt(nx * nx * width * width + ny * ny * height * height) * pxPerUnit;
+            const float d = a <= radialSweep ? std::min(a, radialSweep - a) * r
+                                             : -std::min(a - radialSweep, kTwoPi - a) * r;
+            cov *= Clamp01f(d + 0.5f);
+        }
+        return cov;
+    }
+};
+
+// Narrows [xa, xb) to the pixels where f0 + fa * x lies in [lo, hi].
+void Narrow(double f0, double fa, double lo, double hi, int& xa, int& xb) {
+    if (xa >= xb) return;
+    if (std::fabs(fa) < 1e-12) {
+        if (f0 < lo || f0 > hi) xb = xa;
+        return;
+    }
+    double x0 = (lo - f0) / fa, x1 = (hi - f0) / fa;
+    if (x0 > x1) std::swap(x0, x1);
+    x0 = std::clamp(x0, static_cast<double>(xa) - 1, static_cast<double>(xb) + 1);
+    x1 = std::clamp(x1, static_cast<double>(xa) - 1, static_cast<double>(xb) + 1);
+    xa = std::max(xa, static_cast<int>(std::ceil(x0)));
+    xb = std::min(xb, static_cast<int>(std::floor(x1)) + 1);
+    if (xb < xa) xb = xa;
+}
+
+// --- sources: what colour a pixel of the quad has before coverage
+
+struct SolidSource {
+    static constexpr bool kSampled = false;
+    static constexpr int w = 1, h = 1;
+    std::uint32_t color;
+    std::uint32_t At(std::int64_t, std::int64_t) const { return color; }
+};
+
+struct ImageSource {
+    static constexpr bool kSampled = true;
+    const std::uint32_t* px;
+    int w, h;
+    std::uint32_t mr, mg, mb, ma;  // premultiplied tint, 0..256
+    bool tinted;
+    std::uint32_t At(std::int64_t u, std::int64_t v) const {
+        const int x = static_cast<int>(u >> 16), y = static_cast<int>(v >> 16);
+        const std::uint32_t fx = static_cast<std::uint32_t>((u >> 8) & 0xFF);
+        const std::uint32_t fy = static_cast<std::uint32_t>((v >> 8) & 0xFF);
+        const int xa = std::clamp(x, 0, w - 1), xb = std::clamp(x + 1, 0, w - 1);
+        const int ya = std::clamp(y, 0, h - 1), yb = std::clamp(y + 1, 0, h - 1);
+        const std::uint32_t* ra = px + static_cast<std::ptrdiff_t>(ya) * w;
+        const std::uint32_t* rb = px + static_cast<std::ptrdiff_t>(yb) * w;
+        const std::uint32_t c = Lerp4(Lerp4(ra[xa], ra[xb], fx), Lerp4(rb[xa], rb[xb], fx), fy);
+        if (!tinted) return c;
+        const std::uint32_t r = ((c & 0xFF) * mr) >> 8;
+        const std::uint32_t g = (((c >> 8) & 0xFF) * mg) >> 8;
+        const std::uint32_t b = (((c >> 16) & 0xFF) * mb) >> 8;
+        const std::uint32_t a = ((c >> 24) * ma) >> 8;
+        return r | g << 8 | b << 16 | a << 24;
+    }
+};
+
+struct AlphaSource {
+    static constexpr bool kSampled = true;
+    const std::uint8_t* px;
+    int w, h;
+    std::uint32_t color;  // premultiplied
+    std::uint32_t At(std::int64_t u, std::int64_t v) const {
+        const int x = static_cast<int>(u >> 16), y = static_cast<int>(v >> 16);
+        const std::uint32_t fx = static_cast<std::uint32_t>((u >> 8) & 0xFF);
+        const std::uint32_t fy = static_cast<std::uint32_t>((v >> 8) & 0xFF);
+        const int xa = std::clamp(x, 0, w - 1), xb = std::clamp(x + 1, 0, w - 1);
+        const int ya = std::clamp(y, 0, h - 1), yb = std::clamp(y + 1, 0, h - 1);
+        const std::uint8_t* ra = px + static_cast<std::ptrdiff_t>(ya) * w;
+        const std::uint8_t* rb = px + static_cast<std::ptrdiff_t>(yb) * w;
+        const std::uint32_t top = ra[xa] * (256 - fx) + ra[xb] * fx;
+        const std::uint32_t bot = rb[xa] * (256 - fx) + rb[xb] * fx;
+        const std::uint32_t a = (top * (256 - fy) + bot * fy) >> 16;
+        return a == 0 ? 0 : Scale255(color, a);
+    }
+};
+
+// --- destinations
+
+struct BlendTarget {
+    std::uint8_t* row;  // pixel x at row + 4 * x
+    void Put(int x, std::uint32_t src, std::uint32_t cov) {
+        if (cov < 255) src = Scale255(src, cov);
+        if (src == 0) return;
+        std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * 4;
+        Store32(p, (src >> 24) == 255 ? src : Over(src, Load32(p)));
+    }
+};
+
+struct CoverageTarget {
+    std::uint8_t* row;  // pixel x at row[x]
+    void Put(int x, std::uint32_t src, std::uint32_t cov) {
+        row[x] = static_cast<std::uint8_t>(Mul255(src >> 24, cov));
+    }
+};
+
+template <class Source, class Target, bool kMasked>
+void Walk(const Setup& S, const Source& src, PixelRect box, const CoverageLayer* mask, Target (*rowAt)(void*, int),
+          void* ctx) {
+    const float es = 0.5f / S.ks, et = 0.5f / S.kt;
+    // Texture coordinates in 16.16, texel centres at integers.
+    const double tw = Source::kSampled ? static_cast<double>(src.w) : 0;
+    const double th = Source::kSampled ? static_cast<double>(src.h) : 0;
+    const std::int64_t du = static_cast<std::int64_t>(std::llround(S.sA * tw * 65536.0));
+    const std::int64_t dv = static_cast<std::int64_t>(std::llround(-S.tA * th * 65536.0));
+    for (int y = box.y0; y < box.y1; ++y) {
+        const double sRow = S.sB * y + S.sC, tRow = S.tB * y + S.tC;
+        int xa = box.x0, xb = box.x1;
+        Narrow(sRow, S.sA, S.s0 - es, S.s1 + es, xa, xb);
+        Narrow(tRow, S.tA, S.t0 - et, S.t1 + et, xa, xb);
+        if (xa >= xb) continue;
+        // Fully covered middle of the row, walked without any coverage maths. Rounded
+        // corners only reach into the strips of one radius at either side.
+        int xi = xa, xj = xa;
+        if (!S.radial) {
+            xi = xa;
+            xj = xb;
+            Narrow(sRow, S.sA, std::max(S.s0 + es, S.rs), std::min(S.s1 - es, 1.f - S.rs), xi, xj);
+            Narrow(tRow, S.tA, S.t0 + et, S.t1 - et, xi, xj);
+            if (xi >= xj) xi = xj = xa;
+        }
+        Target dst = rowAt(ctx, y);
+        const std::uint8_t* mrow = nullptr;
+        if constexpr (kMasked) mrow = mask->Row(y) - mask->box.x0;
+        std::int64_t u = 0, v = 0;
+        auto seek = [&](int x) {
+            if constexpr (Source::kSampled) {
+                u = static_cast<std::int64_t>(std::llround(((sRow + S.sA * x) * tw - 0.5) * 65536.0));
+                v = static_cast<std::int64_t>(std::llround(((1.0 - (tRow + S.tA * x)) * th - 0.5) * 65536.0));
+            }
+        };
+        auto edge = [&](int from, int to) {
+            if (from >= to) return;
+            seek(from);
+            for (int x = from; x < to; ++x, u += du, v += dv) {
+                const float s = static_cast<float>(sRow + S.sA * x);
+                const float t = static_cast<float>(tRow + S.tA * x);
+                std::uint32_t cov = static_cast<std::uint32_t>(S.CoverageAt(s, t) * 255.f + 0.5f);
+                if constexpr (kMasked) cov = Mul255(cov, mrow[x]);
+                if (cov == 0) continue;
+                dst.Put(x, src.At(u, v), cov);
+            }
+        };
+        edge(xa, xi);
+        if (xi < xj) {
+            seek(xi);
+            for (int x = xi; x < xj; ++x, u += du, v += dv) {
+                std::uint32_t cov = 255;
+                if constexpr (kMasked) {
+                    cov = mrow[x];
+                    if (cov == 0) continue;
+                }
+                dst.Put(x, src.At(u, v), cov);
+            }
+        }
+        edge(std::max(xj, xa), xb);
+    }
+}
+
+template <class Source>
+void DrawWith(const Setup& S, const Source& src, PixelRect box, const CoverageLayer* mask, Framebuffer& fb) {
+    auto rowAt = [](void* ctx, int y) {
+        auto* f = static_cast<Framebuffer*>(ctx);
+        return BlendTarget{f->rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(f->width) * 4};
+    };
+    if (mask)
+        Walk<Source, BlendTarget, true>(S, src, box, mask, rowAt, &fb);
+    else
+        Walk<Source, BlendTarget, false>(S, src, box, nullptr, rowAt, &fb);
+}
+
+template <class Source>
+void CoverWith(const Setup& S, const Source& src, PixelRect box, const CoverageLayer* parent, CoverageLayer& out) {
+    auto rowAt = [](void* ctx, int y) {
+        auto* layer = static_cast<CoverageLayer*>(ctx);
+        return CoverageTarget{const_cast<std::uint8_t*>(layer->Row(y)) - layer->box.x0};
+    };
+    if (parent)
+        Walk<Source, CoverageTarget, true>(S, src, box, parent, rowAt, &out);
+    else
+        Walk<Source, CoverageTarget, false>(S, src, box, nullptr, rowAt, &out);
+}
+
+std::uint32_t To256(float v) { return static_cast<std::uint32_t>(std::lround(Clamp01f(v) * 256.f)); }
+
+}  // namespace
+
+PixelRect PixelRect::Intersect(const PixelRect& o) const {
+    PixelRect r{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    if (r.Empty()) r = {};
+    return r;
+}
+
+Rasterizer::Rasterizer(Framebuffer& target, PixelRect clip)
+    : fb_(target), clip_(clip.Intersect({0, 0, target.width, target.height})) {}
+
+std::uint32_t Rasterizer::Pack(Color c) {
+    const float a = Clamp01f(c.a);
+    auto ch = [&](float v) { return static_cast<std::uint32_t>(std::lround(Clamp01f(v) * a * 255.f)); };
+    return ch(c.r) | ch(c.g) << 8 | ch(c.b) << 16 | static_cast<std::uint32_t>(std::lround(a * 255.f)) << 24;
+}
+
+PixelRect Rasterizer::Bounds(const Quad& q) const {
+    const Vec2 size = q.rect.Size();
+    const float s0 = std::max(0.f, q.s0), s1 = std::min(1.f, q.s1);
+    const float t0 = std::max(0.f, q.t0), t1 = std::min(1.f, q.t1);
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (float s : {s0, s1})
+        for (float t : {t0, t1}) {
+            const Vec2 p = q.toPixels.Apply({q.rect.min.x + s * size.x, q.rect.min.y + t * size.y});
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+    if (!(maxX >= minX) || !(maxY >= minY)) return {};
+    auto lo = [](float v) { return static_cast<int>(std::floor(std::clamp(v, -1e6f, 1e6f))) - 1; };
+    auto hi = [](float v) { return static_cast<int>(std::ceil(std::clamp(v, -1e6f, 1e6f))) + 1; };
+    return PixelRect{lo(minX), lo(minY), hi(maxX), hi(maxY)}.Intersect(clip_);
+}
+
+float Rasterizer::Minification(const Quad& q, int texWidth, int texHeight) {
+    const Vec2 size = q.rect.Size();
+    const float ex = std::hypot(q.toPixels.a * size.x, q.toPixels.b * size.x);
+    const float ey = std::hypot(q.toPixels.c * size.y, q.toPixels.d * size.y);
+    if (ex <= 0 || ey <= 0) return 1;
+    return std::max(static_cast<float>(texWidth) / ex, static_cast<float>(texHeight) / ey);
+}
+
+void Rasterizer::FillRect(PixelRect r, std::uint32_t rgba) {
+    r = r.Intersect({0, 0, fb_.width, fb_.height});
+    for (int y = r.y0; y < r.y1; ++y) {
+        std::uint8_t* row = fb_.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(fb_.width) +
+                                               static_cast<std::size_t>(r.x0)) * 4;
+        for (int x = r.x0; x < r.x1; ++x, row += 4) Store32(row, rgba);
+    }
+}
+
+void Rasterizer::Draw(const Quad& quad, const Paint& paint, const CoverageLayer* mask) {
+    Setup S;
+    if (!S.Init(quad)) return;
+    PixelRect box = Bounds(quad);
+    if (mask) box = box.Intersect(mask->box);
+    if (box.Empty()) return;
+    const std::uint32_t tint = Pack(paint.color);
+    if (tint == 0) return;
+    if (paint.image && paint.image->width > 0 && paint.image->height > 0) {
+        const Color c = paint.color;
+        const float a = Clamp01f(c.a);
+        ImageSource src{paint.image->pixels.data(), paint.image->width, paint.image->height,
+                        To256(c.r * a), To256(c.g * a), To256(c.b * a), To256(a), false};
+        src.tinted = !(src.mr == 256 && src.mg == 256 && src.mb == 256 && src.ma == 256);
+        DrawWith(S, src, box, mask, fb_);
+    } else if (paint.alpha && paint.alpha->width > 0 && paint.alpha->height > 0) {
+        DrawWith(S, AlphaSource{paint.alpha->alpha.data(), paint.alpha->width, paint.alpha->height, tint}, box, mask,
+                 fb_);
+    } else {
+        DrawWith(S, SolidSource{tint}, box, mask, fb_);
+    }
+}
+
+void Rasterizer::DrawCoverage(const Quad& quad, const Paint& paint, const CoverageLayer* parent, CoverageLayer& out) {
+    Setup S;
+    PixelRect box = S.Init(quad) ? Bounds(quad) : PixelRect{};
+    if (parent) box = box.Intersect(parent->box);
+    out.box = box;
+    out.coverage.assign(static_cast<std::size_t>(box.x1 - box.x0) * static_cast<std::size_t>(box.y1 - box.y0), 0);
+    if (box.Empty()) return;
+    if (paint.image && paint.image->width > 0 && paint.image->height > 0) {
+        CoverWith(S, ImageSource{paint.image->pixels.data(), paint.image->width, paint.image->height, 256, 256, 256, 256, false},
+                  box, parent, out);
+    } else if (paint.alpha && paint.alpha->width > 0 && paint.alpha->height > 0) {
+        CoverWith(S, AlphaSource{paint.alpha->alpha.data(), paint.alpha->width, paint.alpha->height, 0xFFFFFFFFu}, box,
+                  parent, out);
+    } else {
+        CoverWith(S, SolidSource{0xFFFFFFFFu}, box, parent, out);
+    }
+}
+
+}  // namespace vorna

@@ -1,0 +1,131 @@
+#include "engine/render/TextRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace vorna {
+namespace {
+
+constexpr std::uint64_t kKeepFrames = 180;
+constexpr std::size_t kMaxBytes = 64u << 20;
+
+std::string Key(std::string_view text, const TextStyle& st, int outline) {
+    std::string k(text);
+    const std::int32_t fields[] = {st.pixelSize, st.minPixelSize, st.bold ? 1 : 0, st.wrap ? 1 : 0,
+                                   static_cast<std::int32_t>(std::lround(st.lineSpacing * 1000.f)),
+                                   static_cast<std::int32_t>(st.align), st.boxWidth, st.boxHeight, outline};
+    k.push_back('\0');
+    k.append(reinterpret_cast<const char*>(fields), sizeof fields);
+    return k;
+}
+
+// Grows coverage by a disc of radius r: the outline drawn under the letters.
+AlphaImage Dilate(const AlphaImage& src, int r) {
+    AlphaImage out;
+    out.width = src.width;
+    out.height = src.height;
+    out.alpha.assign(src.alpha.size(), 0);
+    std::vector<int> reach(static_cast<std::size_t>(2 * r + 1));
+    for (int dy = -r; dy <= r; ++dy)
+        reach[static_cast<std::size_t>(dy + r)] = static_cast<int>(std::floor(std::sqrt(static_cast<float>(r * r - dy * dy)) + 0.25f));
+    // Horizontal maxima for each reach first, then combine rows.
+    std::vector<std::vector<std::uint8_t>> rowMax(static_cast<std::size_t>(r + 1));
+    for (int w = 0; w <= r; ++w) {
+        auto& m = rowMax[static_cast<std::size_t>(w)];
+        m.assign(src.alpha.size(), 0);
+        for (int y = 0; y < src.height; ++y) {
+            const std::uint8_t* in = src.alpha.data() + static_cast<std::ptrdiff_t>(y) * src.width;
+            std::uint8_t* o = m.data() + static_cast<std::ptrdiff_t>(y) * src.width;
+            for (int x = 0; x < src.width; ++x) {
+                std::uint8_t v = 0;
+                for (int k = std::max(0, x - w); k <= std::min(src.width - 1, x + w); ++k) v = std::max(v, in[k]);
+                o[x] = v;
+            }
+        }
+    }
+    for (int y = 0; y < src.height; ++y) {
+        std::uint8_t* o = out.alpha.data() + static_cast<std::ptrdiff_t>(y) * src.width;
+        for (int dy = -r; dy <= r; ++dy) {
+            const int sy = y + dy;
+            if (sy < 0 || sy >= src.height) continue;
+            const auto& m = rowMax[static_cast<std::size_t>(reach[static_cast<std::size_t>(dy + r)])];
+            const std::uint8_t* in = m.data() + static_cast<std::ptrdiff_t>(sy) * src.width;
+            for (int x = 0; x < src.width; ++x) o[x] = std::max(o[x], in[x]);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TextBlock TextRenderer::Compose(std::string_view text, const TextStyle& st, int outline) {
+    TextBlock block;
+    const std::u32string chars = DecodeUtf8(text);
+    const TextLayout layout = LayOutText(fonts_, chars, st);
+    block.pixelSize = layout.pixelSize;
+    block.lines = static_cast<int>(layout.lines.size());
+    // Ink bounds first, so the bitmap is no larger than the letters.
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+    for (const LaidLine& line : layout.lines)
+        for (const LaidGlyph& lg : line.glyphs) {
+            const Glyph& g = fonts_.GetGlyph(lg.face, layout.pixelSize, st.bold, lg.codepoint);
+            if (g.bitmap.width == 0) continue;
+            const int gx = line.x + lg.x + g.left, gy = line.baseline + g.top;
+            x0 = std::min(x0, gx);
+            y0 = std::min(y0, gy);
+            x1 = std::max(x1, gx + g.bitmap.width);
+            y1 = std::max(y1, gy + g.bitmap.height);
+        }
+    if (x1 <= x0) return block;
+    // One clear pixel around the ink keeps the filtered edge of the quad off the letters.
+    const int pad = outline + 1;
+    block.x = x0 - pad;
+    block.y = y0 - pad;
+    AlphaImage& img = block.fill;
+    img.width = x1 - x0 + 2 * pad;
+    img.height = y1 - y0 + 2 * pad;
+    img.alpha.assign(static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height), 0);
+    for (const LaidLine& line : layout.lines)
+        for (const LaidGlyph& lg : line.glyphs) {
+            const Glyph& g = fonts_.GetGlyph(lg.face, layout.pixelSize, st.bold, lg.codepoint);
+            if (g.bitmap.width == 0) continue;
+            const int gx = line.x + lg.x + g.left - block.x, gy = line.baseline + g.top - block.y;
+            for (int y = 0; y < g.bitmap.height; ++y) {
+                const std::uint8_t* in = g.bitmap.alpha.data() + static_cast<std::ptrdiff_t>(y) * g.bitmap.width;
+                std::uint8_t* o = img.alpha.data() + static_cast<std::ptrdiff_t>(gy + y) * img.width + gx;
+                for (int x = 0; x < g.bitmap.width; ++x) o[x] = std::max(o[x], in[x]);
+            }
+        }
+    if (outline > 0) block.outline = Dilate(img, outline);
+    return block;
+}
+
+const TextBlock& TextRenderer::Render(std::string_view text, const TextStyle& style, int outlineWidth) {
+    std::string key = Key(text, style, outlineWidth);
+    auto it = blocks_.find(key);
+    if (it == blocks_.end()) {
+        Entry e{Compose(text, style, outlineWidth), frame_};
+        bytes_ += e.block.fill.alpha.size() + e.block.outline.alpha.size();
+        it = blocks_.emplace(std::move(key), std::move(e)).first;
+    }
+    it->second.lastUse = frame_;
+    return it->second.block;
+}
+
+void TextRenderer::EndFrame() {
+    ++frame_;
+    // Old texts go after a while; everything not drawn this frame goes once memory is tight.
+    const std::uint64_t keep = bytes_ > kMaxBytes ? 1 : kKeepFrames;
+    for (auto it = blocks_.begin(); it != blocks_.end();) {
+        if (frame_ - it->second.lastUse > keep) {
+            bytes_ -= it->second.block.fill.alpha.size() + it->second.block.outline.alpha.size();
+            it = blocks_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    fonts_.EndFrame();
+}
+
+}  // namespace vorna

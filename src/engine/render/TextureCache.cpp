@@ -1,0 +1,106 @@
+#include "engine/render/TextureCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/assets/Resources.h"
+
+namespace vorna {
+namespace {
+
+constexpr std::uint64_t kKeepFrames = 600;
+
+// Cheap identity check: a texture freed and another allocated at the same address must
+// not reuse the old levels.
+std::uint64_t Fingerprint(const Texture& t) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    mix(reinterpret_cast<std::uintptr_t>(t.rgba.data()));
+    mix(static_cast<std::uint64_t>(t.width) << 32 | static_cast<std::uint32_t>(t.height));
+    const std::size_t n = t.rgba.size() / 4;
+    if (n == 0) return h;
+    for (std::size_t i = 0; i < 32; ++i) {
+        std::uint32_t px;
+        std::memcpy(&px, t.rgba.data() + (i * (n - 1) / 31) * 4, 4);
+        mix(px);
+    }
+    return h;
+}
+
+std::unique_ptr<PixelImage> Premultiply(const Texture& t) {
+    auto img = std::make_unique<PixelImage>();
+    img->width = t.width;
+    img->height = t.height;
+    const std::size_t n = static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height);
+    img->pixels.resize(n);
+    const std::uint8_t* p = t.rgba.data();
+    for (std::size_t i = 0; i < n; ++i, p += 4) {
+        const std::uint32_t a = p[3];
+        auto pm = [a](std::uint32_t c) {
+            const std::uint32_t v = c * a + 128;
+            return (v + (v >> 8)) >> 8;
+        };
+        img->pixels[i] = a == 255 ? (p[0] | p[1] << 8 | p[2] << 16 | 0xFF000000u)
+                                  : (pm(p[0]) | pm(p[1]) << 8 | pm(p[2]) << 16 | a << 24);
+    }
+    return img;
+}
+
+// Box-filtered half size; an odd last row or column folds into its neighbour.
+std::unique_ptr<PixelImage> Halve(const PixelImage& src) {
+    auto img = std::make_unique<PixelImage>();
+    img->width = std::max(1, src.width / 2);
+    img->height = std::max(1, src.height / 2);
+    img->pixels.resize(static_cast<std::size_t>(img->width) * static_cast<std::size_t>(img->height));
+    for (int y = 0; y < img->height; ++y) {
+        const int ya = std::min(2 * y, src.height - 1), yb = std::min(2 * y + 1, src.height - 1);
+        const std::uint32_t* ra = src.pixels.data() + static_cast<std::ptrdiff_t>(ya) * src.width;
+        const std::uint32_t* rb = src.pixels.data() + static_cast<std::ptrdiff_t>(yb) * src.width;
+        std::uint32_t* out = img->pixels.data() + static_cast<std::ptrdiff_t>(y) * img->width;
+        for (int x = 0; x < img->width; ++x) {
+            const int xa = std::min(2 * x, src.width - 1), xb = std::min(2 * x + 1, src.width - 1);
+            const std::uint32_t q[4] = {ra[xa], ra[xb], rb[xa], rb[xb]};
+            std::uint32_t rbSum = 0x00020002u, gaSum = 0x00020002u;  // rounding
+            for (std::uint32_t v : q) {
+                rbSum += v & 0x00FF00FFu;
+                gaSum += (v >> 8) & 0x00FF00FFu;
+            }
+            out[x] = ((rbSum >> 2) & 0x00FF00FFu) | ((gaSum << 6) & 0xFF00FF00u);
+        }
+    }
+    return img;
+}
+
+}  // namespace
+
+const PixelImage* TextureCache::Get(const Texture& texture, float minification) {
+    if (texture.width <= 0 || texture.height <= 0 ||
+        texture.rgba.size() < static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4)
+        return nullptr;
+    Entry& e = entries_[&texture];
+    const std::uint64_t fp = Fingerprint(texture);
+    if (e.levels.empty() || e.fingerprint != fp) {
+        e.levels.clear();
+        e.levels.push_back(Premultiply(texture));
+        e.fingerprint = fp;
+    }
+    e.lastUse = frame_;
+    // Sharp rather than soft: a level is only taken once it is at least twice too big.
+    int level = minification >= 2.f ? static_cast<int>(std::floor(std::log2(minification))) : 0;
+    level = std::min(level, 12);
+    while (static_cast<int>(e.levels.size()) <= level) {
+        const PixelImage& last = *e.levels.back();
+        if (last.width == 1 && last.height == 1) break;
+        e.levels.push_back(Halve(last));
+    }
+    return e.levels[static_cast<std::size_t>(std::min(level, static_cast<int>(e.levels.size()) - 1))].get();
+}
+
+void TextureCache::EndFrame() {
+    ++frame_;
+    for (auto it = entries_.begin(); it != entries_.end();)
+        it = frame_ - it->second.lastUse > kKeepFrames ? entries_.erase(it) : std::next(it);
+}
+
+}  // namespace vorna

@@ -1,0 +1,36 @@
+// Decoded sprites in the form the rasterizer samples: premultiplied (so bilinear
+// filtering does not bleed the colour of transparent texels) with halved levels for
+// pictures drawn much smaller than they are.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Rasterizer.h"
+
+namespace vorna {
+
+struct Texture;
+
+class TextureCache {
+public:
+    // The level to sample for `minification` texels per target pixel; null for an empty
+    // texture. Valid until the next EndFrame.
+    const PixelImage* Get(const Texture& texture, float minification);
+    // Drops what was not used for a while.
+    void EndFrame();
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        std::vector<std::unique_ptr<PixelImage>> levels;
+        std::uint64_t fingerprint = 0;
+        std::uint64_t lastUse = 0;
+    };
+    std::unordered_map<const Texture*, Entry> entries_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace vorna

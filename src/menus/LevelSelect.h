@@ -1,0 +1,30 @@
+// Turns the player's choice of entry into the scene to load and the mode to play; also how
+// the game-over screen moves on to the next level or replays the current one.
+#pragma once
+
+#include "engine/scene/TypeRegistry.h"
+
+namespace vorna {
+
+class LevelSelect : public Component {
+    VORNA_COMPONENT(LevelSelect)
+public:
+    void ClickSingleMode();
+    void ClickHardcoreMode();
+    void SelectLevel();
+    void ClickPuzzleMode() { LoadPuzzleMode(); }
+    void LoadPuzzleMode();
+    void ClickLogosMode() { LoadLogosMode(); }
+    void LoadLogosMode();
+    void ClickDuelMode() { LoadPvPMode(); }
+    void LoadPvPMode();
+    void OpenBrandMode();
+    void SetCurrentBrand(const std::string& name);
+    void LoadBrandMode();
+    void LoadMainMenu();
+
+    // The scene of a mode number, or empty for a number outside 1 to 7.
+    static const char* SceneOfMode(int mode);
+};
+
+}  // namespace vorna

@@ -1,0 +1,62 @@
+// The end-of-level screen of every single-player quiz scene: pays the reward coin by coin,
+// raises and saves the level, counts toward the offers and the review request, and offers
+// continue, restart or the menu.
+#pragma once
+
+#include "engine/anim/Animator.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace vorna {
+
+class LevelSelect;
+
+class GameOver : public Component {
+    VORNA_COMPONENT(GameOver)
+public:
+    Ref<GameObject> goScreen;
+    Ref<Animator> goAnim;
+    Ref<Text> completedtext;
+    Ref<Text> currentLevel;
+    Ref<GameObject> currentLevelObj;
+    Ref<GameObject> continuetBtn, restartBtn;
+    Ref<GameObject> prizeObj;
+    Ref<Text> rewardMoney;
+    Ref<Text> money;
+    int reward = 0;
+    SequenceHandle countDownMoney = 0;
+    bool isPuzzleMode = false, isLogosMode = false;
+    Ref<Button> reportBtn;
+    Ref<GameObject> fuelManager;
+    Ref<GameObject> offerWindow;
+    Ref<GameObject> fuelOfferWindow;
+    Ref<GameObject> adsPopupObj;
+    Ref<Animator> adsPopup;
+    Ref<LevelSelect> levelSelect;
+    Ref<Component> GoogleInAppReview_;
+
+    void Awake() override;
+    void Update() override;
+
+    void ShowGameOverScreen();
+    void Continue();
+    void RestartGame();
+    void Exit();
+    void CheckAdsCounter();
+    void ShowFuelOffer();
+    void ShowRateBox();
+    void ShowRegisterPush();
+    void CloseGameOver();
+    void ShowAdsPopup();
+    void CloseAdsPopup();
+    void ShowAds_2();
+    void StartCountDown();
+    void StopCountDown();
+
+private:
+    Sequence CountDown();
+    void Reload(bool guessAfter);
+};
+
+}  // namespace vorna

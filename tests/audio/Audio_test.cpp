@@ -1,0 +1,302 @@
+#include <SDL2/SDL_mixer.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+
+namespace vorna {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A mono 16-bit tone of the given length, as a WAV file.
+void WriteTone(const fs::path& file, double seconds, int rate = 22050) {
+    const auto frames = static_cast<std::uint32_t>(seconds * rate);
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + frames * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(rate) * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(frames * 2);
+    for (std::uint32_t i = 0; i < frames; ++i)
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.06))));
+}
+
+class NoContext : public LoadContext {
+public:
+    void ResolveObject(const std::string&, std::function<bool(GameObject*, std::string&)>) override {}
+    void AfterBuild(std::function<bool(std::string&)>) override {}
+    GameObject* self() override { return nullptr; }
+    Component* FindComponentByType(std::string_view) override { return nullptr; }
+};
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::path(::testing::TempDir()) / ("vorna-audio-" + std::to_string(::getpid()));
+        fs::create_directories(root_ / "sounds");
+        WriteTone(root_ / "sounds/Choose.wav", 0.5);
+        WriteTone(root_ / "sounds/Music_1.wav", 2.0);
+        WriteTone(root_ / "sounds/Coin.wav", 0.2);
+        std::ofstream(root_ / "sounds/Broken.wav") << "not a sound";
+        Resources::SetSearchPath({root_});
+        Log::Clear();
+        Audio::Init(Headless());
+        Audio::TakePlayed();
+    }
+    void TearDown() override {
+        world_.reset();
+        Audio::Shutdown();
+        fs::remove_all(root_);
+    }
+    virtual bool Headless() const { return true; }
+
+    // A live source on its own object in a fresh scene.
+    AudioSource* Source(const char* clip, bool loop = false, float pitch = 1) {
+        if (!world_) {
+            world_ = std::make_unique<World>();
+            world_->InstallScene("T", {});
+        }
+        GameObject* o = world_->CreateObject(std::string("Source_") + clip);
+        auto* s = o->AddComponent<AudioSource>();
+        s->clip = AudioClip::Load(std::string("sounds/") + clip);
+        s->loop = loop;
+        s->pitch = pitch;
+        return s;
+    }
+    void Advance(double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += 0.05) world_->Step(0.05);
+    }
+    static VoiceState State(const AudioSource* s) { return CurrentAudioBackend().State(VoiceKeyOf(*s)); }
+
+    fs::path root_;
+    std::unique_ptr<World> world_;
+};
+
+TEST_F(AudioTest, PlayRecordsTheClipAndItEndsAfterItsLength) {
+    AudioSource* s = Source("Choose");
+    EXPECT_FALSE(s->isPlaying());
+    s->Play();
+    EXPECT_EQ(Audio::Played(), std::vector<std::string>{"Choose"});
+    EXPECT_TRUE(s->isPlaying());
+    Advance(0.3);
+    EXPECT_NEAR(State(s).position, 0.3, 1e-6);
+    EXPECT_TRUE(s->isPlaying());
+    Advance(0.3);
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_EQ(CurrentAudioBackend().ActiveCopies(), 0);
+    EXPECT_EQ(Audio::TakePlayed(), std::vector<std::string>{"Choose"});
+    EXPECT_TRUE(Audio::Played().empty());
+}
+
+TEST_F(AudioTest, PlayingAgainRestartsTheSameSourceInsteadOfLayering) {
+    AudioSource* s = Source("Choose");
+    s->Play();
+    Advance(0.3);
+    s->Play();
+    EXPECT_EQ(State(s).starts, 2);
+    EXPECT_NEAR(State(s).position, 0.0, 1e-6);
+    EXPECT_EQ(CurrentAudioBackend().ActiveCopies(), 1);
+    // Restarted at 0.3, so it is still heard at 0.6, past the first start's end.
+    Advance(0.3);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_EQ(Audio::Played(), (std::vector<std::string>{"Choose", "Choose"}));
+
+    // A one-shot is the one way to layer: it plays beside the source's own copy.
+    s->PlayOneShot(AudioClip::Load("sounds/Coin"));
+    EXPECT_EQ(CurrentAudioBackend().ActiveCopies(), 2);
+    Advance(0.25);
+    EXPECT_EQ(CurrentAudioBackend().ActiveCopies(), 0);
+}
+
+TEST_F(AudioTest, LoopPitchAndStop) {
+    AudioSource* music = Source("Music_1", /*loop=*/true);
+    AudioSource* fast = Source("Choose", false, /*pitch=*/2);
+    music->Play();
+    fast->Play();
+    Advance(0.3);
+    EXPECT_FALSE(fast->isPlaying()) << "twice the rate: half of 0.5 s";
+    Advance(2.2);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_NEAR(State(music).position, 0.5, 1e-6);
+    music->Stop();
+    EXPECT_FALSE(music->isPlaying());
+    EXPECT_EQ(CurrentAudioBackend().ActiveCopies(), 0);
+}
+
+TEST_F(AudioTest, PauseAllFreezesEverySoundAndResumeGoesOn) {
+    AudioSource* music = Source("Music_1", true);
+    AudioSource* click = Source("Choose");
+    music->Play();
+    Advance(0.2);
+    Audio::SetPaused(true);
+    EXPECT_TRUE(Audio::paused());
+    click->Play();  // asked while paused: starts paused
+    Advance(1.0);
+    EXPECT_NEAR(State(music).position, 0.2, 1e-6);
+    EXPECT_NEAR(State(click).position, 0.0, 1e-6);
+    EXPECT_TRUE(click->isPlaying());
+    EXPECT_EQ(Audio::Played(), (std::vector<std::string>{"Music_1", "Choose"}));
+    Audio::SetPaused(false);
+    Advance(0.3);
+    EXPECT_NEAR(State(music).position, 0.5, 1e-6);
+    EXPECT_NEAR(State(click).position, 0.3, 1e-6);
+}
+
+TEST_F(AudioTest, VolumeIsSourceTimesGroupTimesMaster) {
+    AudioSource* s = Source("Choose");
+    s->volume = 0.5f;
+    s->outputGroup = "Effects";
+    s->Play();
+    Audio::SetGroupVolume("Effects", 0.5f);
+    Audio::SetGroupVolume("Master", 0.8f);
+    EXPECT_NEAR(State(s).volume, 0.2f, 1e-6);
+    s->volume = 1;  // changed by code while it plays
+    world_->Step(0.01);
+    EXPECT_NEAR(State(s).volume, 0.4f, 1e-6);
+}
+
+TEST_F(AudioTest, MissingOrUnreadableClipsAreReportedOnceAndPlayNothing) {
+    NoContext ctx;
+    std::string error;
+    AudioClip a, b;
+    EXPECT_TRUE(FieldCodec<AudioClip>::Read(a, Json("sounds/Nope"), ctx, error));
+    EXPECT_TRUE(FieldCodec<AudioClip>::Read(b, Json("sounds/Nope"), ctx, error));
+    EXPECT_TRUE(a.empty());
+    int warnings = 0;
+    for (auto& e : Log::Entries()) warnings += e.text.find("sounds/Nope") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_FALSE(FieldCodec<AudioClip>::Read(a, Json(3), ctx, error));
+    EXPECT_FALSE(error.empty());
+
+    AudioSource* s = Source("Nope");
+    s->Play();
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_TRUE(Audio::Played().empty());
+
+    AudioClip broken = AudioClip::Load("sounds/Broken");
+    EXPECT_FALSE(broken.empty());
+    EXPECT_FALSE(broken.data()->decoded());
+    EXPECT_TRUE(Log::Contains("Broken.wav"));
+}
+
+TEST_F(AudioTest, ClipsOfOneFileShareTheirSamplesAndAreNamedByTheLastPart) {
+    AudioClip a = AudioClip::Load("sounds/Choose"), b = AudioClip::Load("sounds/Choose");
+    EXPECT_EQ(a.data(), b.data());
+    EXPECT_EQ(a.name(), "Choose");
+    EXPECT_NEAR(a.data()->seconds, 0.5, 1e-3);
+}
+
+TEST_F(AudioTest, DestroyingAPlayingSourceSilencesIt) {
+    AudioSource* s = Source("Music_1", true);
+    s->Play();
+    const VoiceKey key = VoiceKeyOf(*s);
+    world_->Destroy(s->gameObject());
+    world_->Step(0.01);
+    EXPECT_FALSE(CurrentAudioBackend().State(key).exists);
+    EXPECT_EQ(CurrentAudioBackend().ActiveCopies(), 0);
+}
+
+TEST_F(AudioTest, SourceFromSceneDataPlaysOnAwake) {
+    const TypeInfo* type = TypeRegistry::Get().Find("AudioSource");
+    ASSERT_NE(type, nullptr);
+    auto object = std::make_unique<GameObject>("Music");
+    auto source = type->create();
+    NoContext ctx;
+    std::string error;
+    const Json fields = {{"clip", "sounds/Music_1"}, {"loop", true}, {"volume", 0.75}, {"playOnAwake", true}};
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        ASSERT_TRUE(type->FindField(it.key())->read(source.get(), it.value(), ctx, error)) << error;
+    auto* s = static_cast<AudioSource*>(object->AddComponent(std::move(source)));
+    std::vector<std::unique_ptr<GameObject>> roots;
+    roots.push_back(std::move(object));
+    world_ = std::make_unique<World>();
+    world_->InstallScene("T", std::move(roots));
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_EQ(Audio::Played(), std::vector<std::string>{"Music_1"});
+    ASSERT_NE(type->FindOperation("Stop"), nullptr);
+    type->FindOperation("Stop")->call(*s, {});
+    EXPECT_FALSE(s->isPlaying());
+}
+
+// The real mixer, on SDL's dummy device: it opens, plays, and obeys the same rules.
+class MixerTest : public AudioTest {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        AudioTest::SetUp();
+        if (Audio::silent()) GTEST_SKIP() << "no mixer device could be opened";
+    }
+    bool Headless() const override { return false; }
+};
+
+TEST_F(MixerTest, PlaysRestartsPausesAndStops) {
+    AudioSource* music = Source("Music_1", true);
+    AudioSource* click = Source("Choose", false, 1.5f);
+    music->volume = 0.5f;
+    music->Play();
+    click->Play();
+    click->Play();
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(click->isPlaying());
+    EXPECT_EQ(CurrentAudioBackend().ActiveCopies(), 2) << "a second Play must not layer";
+    EXPECT_NE(State(music).channel, State(click).channel);
+    EXPECT_EQ(Audio::Played(), (std::vector<std::string>{"Music_1", "Choose", "Choose"}));
+    EXPECT_EQ(Mix_Volume(State(music).channel, -1), MIX_MAX_VOLUME / 2);
+
+    Audio::SetPaused(true);
+    AudioSource* late = Source("Coin");
+    late->Play();
+    EXPECT_TRUE(late->isPlaying());
+    EXPECT_EQ(Mix_Paused(State(music).channel), 1);
+    EXPECT_EQ(Mix_Paused(State(late).channel), 1) << "asked while paused: starts paused";
+    EXPECT_EQ(Mix_Volume(State(late).channel, -1), MIX_MAX_VOLUME);
+    Audio::SetPaused(false);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+
+    music->Stop();
+    EXPECT_FALSE(music->isPlaying());
+    // A short clip ends by itself (the dummy device consumes sound in real time).
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (late->isPlaying() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(late->isPlaying());
+}
+
+TEST_F(MixerTest, DestroyingAPlayingSourceFreesItsChannel) {
+    AudioSource* s = Source("Music_1", true);
+    s->Play();
+    EXPECT_EQ(CurrentAudioBackend().ActiveCopies(), 1);
+    world_->Destroy(s->gameObject());
+    world_->Step(0.01);
+    EXPECT_EQ(CurrentAudioBackend().ActiveCopies(), 0);
+    // Many sources at once: the mixer grows its channels instead of dropping sounds.
+    std::vector<AudioSource*> many;
+    for (int i = 0; i < 40; ++i) many.push_back(Source("Music_1", true));
+    for (auto* m : many) m->Play();
+    EXPECT_EQ(CurrentAudioBackend().ActiveCopies(), 40);
+}
+
+}  // namespace
+}  // namespace vorna

@@ -1,0 +1,54 @@
+// Side views of stylised cars: the placeholder for every car photograph of the game.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Canvas.h"
+
+namespace gen {
+
+enum class Body { Sedan, Coupe, Hatchback, Wagon, Convertible, Roadster, Suv, Pickup, Van, Supercar, Muscle, Microcar };
+
+std::optional<Body> ParseBody(std::string_view word);
+// A body guessed from the words of a car's name and its power, for cars without a style row.
+Body GuessBody(std::string_view name, int hp, uint64_t seed);
+
+struct CarSpec {
+  Body body = Body::Sedan;
+  int year = 2000;
+  int hp = 150;
+  std::string country;
+  uint64_t seed = 0;  // everything not fixed by the fields above: colour, wheels, proportions
+};
+
+// Where a car goes on a canvas: centred on cx, wheels standing on groundY.
+struct CarPlacement {
+  float cx = 400, groundY = 410;
+  float maxLength = 640, maxHeight = 270;
+  float maxPixelsPerMeter = 150;  // so small cars stay small
+};
+
+// Draws the car alone (no ground, no shadow) onto a transparent layer.
+void DrawCar(Canvas& layer, const CarSpec& spec, const CarPlacement& where);
+// The ground shadow of the same car, for drawing beneath it.
+void DrawCarShadow(Canvas& canvas, const CarSpec& spec, const CarPlacement& where, float strength);
+
+constexpr int kCarWidth = 800, kCarHeight = 500;
+constexpr float kCarGroundY = 410;
+
+// A complete 800x500 car picture: backdrop, shadow, reflection and the car.
+Canvas CarPicture(const CarSpec& spec);
+
+// Backdrops shared by car pictures and cards; `variant` wraps around.
+int BackdropCount();
+// groundY is where the car's wheels stand; the backdrop's floor or road meets it.
+Canvas Backdrop(int variant, int w, int h, float groundY, uint64_t tintSeed);
+bool BackdropHasReflection(int variant);
+// Draws every backdrop of that size up front, on the calling thread: workers then only
+// read them, and they stay out of the workers' small heaps.
+void PrepareBackdrops(int w, int h, float groundY);
+
+}  // namespace gen

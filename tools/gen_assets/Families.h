@@ -1,0 +1,34 @@
+// Each family of generated files adds its jobs here; main() runs them on all cores.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Cars.h"
+#include "Tables.h"
+
+namespace gen {
+
+struct Job {
+  std::string path;                                    // relative to the output folder
+  std::function<bool(const std::string& full)> make;  // writes the file, false on failure
+  int weight = 1;                                      // rough cost, heavy jobs start first
+};
+using Jobs = std::vector<Job>;
+
+void AddCarJobs(Jobs& jobs, const Tables& tables);
+void AddFlagJobs(Jobs& jobs, const Tables& tables);
+void AddLogoJobs(Jobs& jobs, const Tables& tables);
+void AddCollectionJobs(Jobs& jobs, const Tables& tables);
+void AddUiJobs(Jobs& jobs);
+void AddSoundJobs(Jobs& jobs);
+
+// The look of a car known only by name (lap table, cards): its style row when the name
+// is a car of cars.csv, a guess from the name otherwise.
+CarSpec SpecForName(const Tables& tables, const std::string& name, int year, int hp, const std::string& salt);
+
+// Codes of every flag design, in drawing order.
+std::vector<std::string> FlagCodes();
+
+}  // namespace gen

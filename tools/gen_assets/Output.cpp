@@ -1,0 +1,108 @@
+#include "Output.h"
+
+#include <png.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace gen {
+
+namespace {
+
+// Kept free of C++ objects: libpng reports errors by longjmp.
+bool WriteRows(FILE* f, int w, int h, const uint8_t* data, bool alpha, int level) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_compression_level(png, level);
+  // One filter instead of the adaptive search: as small on these smooth pictures, and
+  // a third faster.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
+               alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  size_t stride = static_cast<size_t>(w) * (alpha ? 4u : 3u);
+  for (int y = 0; y < h; ++y) {
+    png_write_row(png, data + stride * static_cast<size_t>(y));
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+void Put16(std::vector<uint8_t>& out, uint32_t v) {
+  out.push_back(static_cast<uint8_t>(v & 0xFF));
+  out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+
+void PutTag(std::vector<uint8_t>& out, const char* tag) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
+}
+
+}  // namespace
+
+bool MakeParents(const std::string& path) {
+  std::error_code ec;
+  auto parent = std::filesystem::path(path).parent_path();
+  if (parent.empty()) return true;
+  std::filesystem::create_directories(parent, ec);
+  return !ec;
+}
+
+bool WritePng(const std::string& path, const Canvas& canvas, bool withAlpha, int level) {
+  if (!MakeParents(path)) return false;
+  std::vector<uint8_t> bytes = canvas.ToBytes(withAlpha);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = WriteRows(f, canvas.Width(), canvas.Height(), bytes.data(), withAlpha, level);
+  ok = (std::fclose(f) == 0) && ok;
+  return ok;
+}
+
+bool WriteWav(const std::string& path, const std::vector<float>& samples, int rate) {
+  if (!MakeParents(path)) return false;
+  auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
+  std::vector<uint8_t> out;
+  out.reserve(44 + dataBytes);
+  PutTag(out, "RIFF");
+  Put32(out, 36 + dataBytes);
+  PutTag(out, "WAVE");
+  PutTag(out, "fmt ");
+  Put32(out, 16);
+  Put16(out, 1);  // PCM
+  Put16(out, 1);  // mono
+  Put32(out, static_cast<uint32_t>(rate));
+  Put32(out, static_cast<uint32_t>(rate) * 2);
+  Put16(out, 2);
+  Put16(out, 16);
+  PutTag(out, "data");
+  Put32(out, dataBytes);
+  for (float s : samples) {
+    float c = std::fmax(-1.0f, std::fmin(1.0f, s));
+    auto v = static_cast<int16_t>(std::lround(c * 32767.0f));
+    Put16(out, static_cast<uint16_t>(v));
+  }
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+  ok = (std::fclose(f) == 0) && ok;
+  return ok;
+}
+
+}  // namespace gen

@@ -1,0 +1,18 @@
+// Writing the generated files: PNG through libpng, 16-bit PCM WAV by hand.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+
+namespace gen {
+
+// Level 3 keeps a full run fast; the files are rebuilt on every clean build anyway.
+bool WritePng(const std::string& path, const Canvas& canvas, bool withAlpha, int level = 3);
+bool WriteWav(const std::string& path, const std::vector<float>& samples, int rate);
+// Creates the parent folders of path.
+bool MakeParents(const std::string& path);
+
+}  // namespace gen

@@ -1,0 +1,64 @@
+// Reading the game's tables for the generator. The tables are edited by hand, so a bad
+// row costs a warning and its picture, never the build.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gen {
+
+struct TableRow {
+  int line = 0;
+  std::vector<std::string> fields;
+};
+
+struct Table {
+  std::string file;
+  bool present = false;
+  std::vector<std::string> header;
+  std::vector<TableRow> rows;
+
+  int Column(const std::string& name) const;  // -1 when absent
+  // Field of a row by column name, empty when missing.
+  std::string Get(const TableRow& row, const std::string& name) const;
+};
+
+Table LoadTable(const std::string& path);
+std::vector<std::string> SplitCsvLine(const std::string& line);
+std::optional<int> ParseInt(const std::string& s);
+void Warn(const std::string& file, int line, const std::string& message);
+
+struct CarRow {
+  int id = 0;
+  std::string name;
+  int year = 0;
+  int hp = 0;
+};
+
+struct StyleRow {
+  std::string body;
+  std::string country;
+  int era = 0;
+};
+
+struct NamedRow {  // the lap-time and card tables: an id, a car name, a year
+  int id = 0;
+  std::string name;
+  int year = 0;
+};
+
+struct Tables {
+  std::vector<CarRow> cars;            // empty when cars.csv is missing
+  std::map<int, StyleRow> styles;      // by car id
+  std::vector<NamedRow> laps;          // compare_nurburgring.csv, with time kept in hp's place
+  std::map<int, int> lapTimes;         // id -> minutes*100+seconds
+  std::vector<NamedRow> cards;         // collection.csv
+  int logoCount = 0;                   // rows of logos.csv
+  std::vector<std::string> flagCodes;  // flag_codes.txt
+};
+
+Tables LoadTables(const std::string& dir);
+
+}  // namespace gen

@@ -1,0 +1,80 @@
+// gen_assets: draws and synthesizes every placeholder picture and sound of the game.
+//   gen_assets --out DIR [--tables DIR] [--only PREFIX] [--jobs N]
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "Families.h"
+
+int main(int argc, char** argv) {
+  std::string out, tablesDir, only;
+  unsigned threads = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+    if (a == "--out") {
+      out = next();
+    } else if (a == "--tables") {
+      tablesDir = next();
+    } else if (a == "--only") {
+      only = next();
+    } else if (a == "--jobs") {
+      threads = static_cast<unsigned>(std::max(1, std::atoi(next().c_str())));
+    } else {
+      std::fprintf(stderr, "gen_assets: unknown argument %s\n", a.c_str());
+      return 2;
+    }
+  }
+  if (out.empty()) {
+    std::fprintf(stderr, "usage: gen_assets --out DIR [--tables DIR] [--only PREFIX] [--jobs N]\n");
+    return 2;
+  }
+#if defined(__GLIBC__)
+  // Every picture allocates a few canvases of megabytes; keeping them in the heap instead
+  // of fresh mappings saves the page faults.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);  // the largest value glibc accepts
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+#endif
+  auto start = std::chrono::steady_clock::now();
+  gen::Tables tables = tablesDir.empty() ? gen::Tables{} : gen::LoadTables(tablesDir);
+
+  gen::Jobs jobs;
+  gen::AddUiJobs(jobs);
+  gen::AddSoundJobs(jobs);
+  gen::AddCarJobs(jobs, tables);
+  gen::AddCollectionJobs(jobs, tables);
+  gen::AddLogoJobs(jobs, tables);
+  gen::AddFlagJobs(jobs, tables);
+  if (!only.empty()) {
+    std::erase_if(jobs, [&](const gen::Job& j) { return j.path.rfind(only, 0) != 0; });
+  }
+  std::stable_sort(jobs.begin(), jobs.end(), [](const gen::Job& a, const gen::Job& b) { return a.weight > b.weight; });
+
+  std::atomic<size_t> nextJob{0};
+  std::atomic<int> failures{0};
+  auto worker = [&]() {
+    for (size_t i = nextJob++; i < jobs.size(); i = nextJob++) {
+      std::string full = out + "/" + jobs[i].path;
+      if (!jobs[i].make(full)) {
+        std::fprintf(stderr, "gen_assets: could not write %s\n", full.c_str());
+        ++failures;
+      }
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
+  for (auto& t : pool) t.join();
+
+  double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("gen_assets: %zu files in %.1f s on %u threads\n", jobs.size(), secs, threads);
+  return failures == 0 ? 0 : 1;
+}
