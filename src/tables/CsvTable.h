@@ -11,7 +11,7 @@
 #include "engine/assets/AssetFields.h"
 #include "engine/core/Log.h"
 #include "engine/scene/TypeRegistry.h"
-#include "tables/CsvReader.h"
+#include "engine/io/CsvReader.h"
 
 namespace vorna {
 

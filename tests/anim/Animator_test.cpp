@@ -192,7 +192,9 @@ TEST_F(AnimatorTest, ClipValuesAtTimes) {
         // The colour's own channels are not the alpha track's business.
         EXPECT_FLOAT_EQ(img->color.r, 1);
         EXPECT_NEAR(img->color.g, 128 / 255.f, 1e-6);
-        if (group) EXPECT_FLOAT_EQ(img->color.a, 1);
+        if (group) {
+            EXPECT_FLOAT_EQ(img->color.a, 1);
+        }
     }
 }
 

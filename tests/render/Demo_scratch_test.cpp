@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <cmath>
-#include "render/SceneKit.h"
+#include "fixtures/render/SceneKit.h"
 #include "engine/ui/Selectable.h"
 using namespace vorna;
 using namespace vorna::scenekit;
@@ -8,7 +8,7 @@ TEST(Demo, Write) {
     Scene s;
     auto grad = MakeSprite("bg", 270, 480, [](int x, int y) { return Rgba{x * 255 / 270, 40, y * 255 / 480, 255}; });
     auto checker = MakeSprite("ck", 64, 64, [](int x, int y) { return ((x / 8 + y / 8) % 2) ? Rgba{255, 255, 255, 255} : Rgba{200, 30, 30, 255}; });
-    auto circle = MakeSprite("ci", 128, 128, [](int x, int y) { float dx = x - 63.5f, dy = y - 63.5f; float d = std::sqrt(dx*dx+dy*dy); int a = d < 60 ? 255 : (d < 62 ? int((62-d)*127) : 0); return Rgba{255, 255, 255, a}; });
+    auto circle = MakeSprite("ci", 128, 128, [](int x, int y) { float dx = float(x) - 63.5f, dy = float(y) - 63.5f; float d = std::sqrt(dx*dx+dy*dy); int a = d < 60 ? 255 : (d < 62 ? int((62-d)*127) : 0); return Rgba{255, 255, 255, a}; });
     auto halves = MakeSprite("hv", 64, 32, [](int x, int) { return x < 32 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255}; });
     Image* bg = s.AddImage("bg", {540, 960}, {1080, 1920}, Color::White()); bg->sprite = grad;
     Image* a = s.AddImage("tint", {200, 1700}, {300, 200}, Color(1, 0.5f, 0, 1)); a->cornerRadius = 40;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "tables/CsvReader.h"
+#include "engine/io/CsvReader.h"
 
 namespace vorna::check {
 namespace {

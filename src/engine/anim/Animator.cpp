@@ -147,7 +147,7 @@ void AnimTrack::Evaluate(float time, float out[4]) const {
     }
     float u = b->time > a->time ? (time - a->time) / (b->time - a->time) : 1.f;
     u = Clamp01(u);
-    if (a->ease == AnimEase::InOut) u = u * u * (3 - 2 * u);
+    if (b->ease == AnimEase::InOut) u = u * u * (3 - 2 * u);
     for (int i = 0; i < 4; ++i) out[i] = Lerp(a->value[i], b->value[i], u);
 }
 

@@ -22,7 +22,7 @@ constexpr int kAnimPropertyCount = 6;
 struct AnimKey {
     float time = 0;
     float value[4] = {0, 0, 0, 0};
-    // Shapes the segment from this key to the next.
+    // Shapes the way into this key from the one before.
     AnimEase ease = AnimEase::Linear;
 };
 

@@ -16,6 +16,7 @@
 #include "engine/io/SceneLoader.h"
 #include "engine/locale/Localization.h"
 #include "engine/platform/Analytics.h"
+#include "engine/platform/Opener.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
@@ -93,6 +94,7 @@ bool Application::Init(std::string& error) {
                                : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     Time::Reset();
     Audio::Init(options_.headless);
+    Opener::SetRecordOnly(options_.headless);
 
     world_ = std::make_unique<World>();
     world_->SetSceneBuilder([](std::string_view name, std::vector<std::unique_ptr<GameObject>>& roots,

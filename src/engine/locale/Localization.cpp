@@ -5,7 +5,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/io/Csv.h"
+#include "engine/io/CsvReader.h"
 
 namespace vorna {
 namespace {

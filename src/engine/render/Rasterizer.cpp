@@ -13,15 +13,22 @@ namespace {
 // little-endian machines). Two channels share one 32-bit multiply ("rb" and "ga" lanes).
 constexpr std::uint32_t kLanes = 0x00FF00FFu;
 
-inline std::uint32_t Load32(const std::uint8_t* p) {
+// The per-pixel helpers must fold into the loops that call them.
+#if defined(__GNUC__)
+#define VORNA_INLINE inline __attribute__((always_inline))
+#else
+#define VORNA_INLINE inline
+#endif
+
+VORNA_INLINE std::uint32_t Load32(const std::uint8_t* p) {
     std::uint32_t v;
     std::memcpy(&v, p, 4);
     return v;
 }
-inline void Store32(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
+VORNA_INLINE void Store32(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
 
 // c * a / 255 on all four channels, rounded; a in 0..255.
-inline std::uint32_t Scale255(std::uint32_t c, std::uint32_t a) {
+VORNA_INLINE std::uint32_t Scale255(std::uint32_t c, std::uint32_t a) {
     std::uint32_t rb = (c & kLanes) * a + 0x00800080u;
     rb = ((rb + ((rb >> 8) & kLanes)) >> 8) & kLanes;
     std::uint32_t ga = ((c >> 8) & kLanes) * a + 0x00800080u;
@@ -29,18 +36,18 @@ inline std::uint32_t Scale255(std::uint32_t c, std::uint32_t a) {
     return rb | ga;
 }
 
-inline std::uint32_t Mul255(std::uint32_t x, std::uint32_t a) {
+VORNA_INLINE std::uint32_t Mul255(std::uint32_t x, std::uint32_t a) {
     const std::uint32_t t = x * a + 128;
     return (t + (t >> 8)) >> 8;
 }
 
 // Premultiplied source over the destination.
-inline std::uint32_t Over(std::uint32_t src, std::uint32_t dst) {
+VORNA_INLINE std::uint32_t Over(std::uint32_t src, std::uint32_t dst) {
     return src + Scale255(dst, 255 - (src >> 24));
 }
 
 // a + (b - a) * f / 256 on all four channels; f in 0..256.
-inline std::uint32_t Lerp4(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+VORNA_INLINE std::uint32_t Lerp4(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
     const std::uint32_t g = 256 - f;
     const std::uint32_t rb = (((a & kLanes) * g + (b & kLanes) * f) >> 8) & kLanes;
     const std::uint32_t ga = (((a >> 8) & kLanes) * g + ((b >> 8) & kLanes) * f) & ~kLanes;
@@ -163,7 +170,7 @@ struct SolidSource {
     static constexpr bool kSampled = false;
     static constexpr int w = 1, h = 1;
     std::uint32_t color;
-    std::uint32_t At(std::int64_t, std::int64_t) const { return color; }
+    VORNA_INLINE std::uint32_t At(std::int64_t, std::int64_t) const { return color; }
 };
 
 struct ImageSource {
@@ -172,7 +179,7 @@ struct ImageSource {
     int w, h;
     std::uint32_t mr, mg, mb, ma;  // premultiplied tint, 0..256
     bool tinted;
-    std::uint32_t At(std::int64_t u, std::int64_t v) const {
+    VORNA_INLINE std::uint32_t At(std::int64_t u, std::int64_t v) const {
         const int x = static_cast<int>(u >> 16), y = static_cast<int>(v >> 16);
         const std::uint32_t fx = static_cast<std::uint32_t>((u >> 8) & 0xFF);
         const std::uint32_t fy = static_cast<std::uint32_t>((v >> 8) & 0xFF);
@@ -195,7 +202,7 @@ struct AlphaSource {
     const std::uint8_t* px;
     int w, h;
     std::uint32_t color;  // premultiplied
-    std::uint32_t At(std::int64_t u, std::int64_t v) const {
+    VORNA_INLINE std::uint32_t At(std::int64_t u, std::int64_t v) const {
         const int x = static_cast<int>(u >> 16), y = static_cast<int>(v >> 16);
         const std::uint32_t fx = static_cast<std::uint32_t>((u >> 8) & 0xFF);
         const std::uint32_t fy = static_cast<std::uint32_t>((v >> 8) & 0xFF);
@@ -214,7 +221,7 @@ struct AlphaSource {
 
 struct BlendTarget {
     std::uint8_t* row;  // pixel x at row + 4 * x
-    void Put(int x, std::uint32_t src, std::uint32_t cov) {
+    VORNA_INLINE void Put(int x, std::uint32_t src, std::uint32_t cov) {
         if (cov < 255) src = Scale255(src, cov);
         if (src == 0) return;
         std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * 4;
@@ -224,7 +231,7 @@ struct BlendTarget {
 
 struct CoverageTarget {
     std::uint8_t* row;  // pixel x at row[x]
-    void Put(int x, std::uint32_t src, std::uint32_t cov) {
+    VORNA_INLINE void Put(int x, std::uint32_t src, std::uint32_t cov) {
         row[x] = static_cast<std::uint8_t>(Mul255(src >> 24, cov));
     }
 };

@@ -87,7 +87,8 @@ TextLayout LayOutAt(FontLibrary& fonts, std::u32string_view text, const TextStyl
             LaidLine next;
             std::vector<int> nextAdvances;
             if (lastBreak > 0) {
-                const int shift = b.line.glyphs[lastBreak].x;
+                // The break may lie right before this character: then nothing moves.
+                const int shift = lastBreak < b.line.glyphs.size() ? b.line.glyphs[lastBreak].x : x;
                 for (std::size_t k = lastBreak; k < b.line.glyphs.size(); ++k) {
                     LaidGlyph g = b.line.glyphs[k];
                     g.x -= shift;

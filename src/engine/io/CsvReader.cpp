@@ -1,4 +1,4 @@
-#include "tables/CsvReader.h"
+#include "engine/io/CsvReader.h"
 
 #include <utility>
 

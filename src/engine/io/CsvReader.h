@@ -1,3 +1,5 @@
+// The comma-separated dialect of every data table of the game: a small state machine per
+// physical line, with quoted values that may hold commas, quotes and line breaks.
 #pragma once
 
 #include <cstddef>

@@ -1,0 +1,34 @@
+#include "ui/BackKey.h"
+
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/SceneFade.h"
+
+namespace vorna {
+
+VORNA_REGISTER(BackKey, Component) {
+    t.Field("routes", &BackKey::routes).Field("fallback", &BackKey::fallback);
+    t.Op("Back", &BackKey::Back);
+}
+
+bool BackRoute::Applies() const {
+    if (const GameObject* o = whenActive.get()) return o->activeInHierarchy();
+    if (const Animator* a = animator.get()) return a->currentState() == state;
+    return false;
+}
+
+void BackKey::Update() {
+    const EventSystem* events = EventSystem::current();
+    if (events && events->backPressedThisFrame()) Back();
+}
+
+void BackKey::Back() {
+    if (SceneFade::fading()) return;  // already on the way somewhere
+    for (auto& r : routes)
+        if (r.Applies()) {
+            r.call.Invoke();
+            return;
+        }
+    fallback.Invoke();
+}
+
+}  // namespace vorna
