@@ -49,7 +49,7 @@ struct BusyScreen {
             s.AddText("Count" + std::to_string(i), {220.f + 330.f * static_cast<float>(i), 1840}, {200, 80}, std::to_string(1200 + i * 37), 54)->bold = true;
         }
         // Progress and timer.
-        Image* bar = s.AddImage("Progress", {540, 1720}, {900, 40}, Color(0.2f, 0.9f, 0.3f, 1));
+        Image* bar = s.AddImage("Progress", {540, 1700}, {900, 30}, Color(0.2f, 0.9f, 0.3f, 1));
         bar->filled = true;
         bar->fillAmount = 0.62f;
         Image* timer = s.AddImage("Timer", {960, 1580}, {180, 180}, Color(1, 0.5f, 0.1f, 1));
@@ -69,14 +69,14 @@ struct BusyScreen {
         // Four answers: a rounded button, a photograph and a caption each.
         const char* captions[4] = {"Roadster 1962", "Купе 1975", "セダン 1988", "Wagon 2001"};
         for (int i = 0; i < 4; ++i) {
-            const Vec2 c{280.f + 520.f * static_cast<float>(i % 2), 720.f - 420.f * static_cast<float>(i / 2)};
-            Image* btn = s.AddImage("Answer" + std::to_string(i), c, {480, 380}, Color(0.95f, 0.95f, 1, 1));
+            const Vec2 c{280.f + 520.f * static_cast<float>(i % 2), 770.f - 400.f * static_cast<float>(i / 2)};
+            Image* btn = s.AddImage("Answer" + std::to_string(i), c, {480, 360}, Color(0.95f, 0.95f, 1, 1));
             btn->cornerRadius = 30;
             btn->gameObject()->AddComponent<Button>();
-            Image* photo = s.AddImage("Photo", {0, 30}, {440, 280}, Color::White(), btn->gameObject());
+            Image* photo = s.AddImage("Photo", {0, 30}, {440, 260}, Color::White(), btn->gameObject());
             photo->sprite = Photo(i);
             photo->preserveAspect = true;
-            Text* t = s.AddText("Caption", {0, -150}, {440, 60}, captions[i], 44, btn->gameObject());
+            Text* t = s.AddText("Caption", {0, -140}, {440, 60}, captions[i], 44, btn->gameObject());
             t->color = Color(0.1f, 0.1f, 0.1f, 1);
         }
         // Hints.
@@ -90,12 +90,12 @@ struct BusyScreen {
         }
         // A small burst of particles.
         for (int i = 0; i < 14; ++i) {
-            Image* p = s.AddImage("Spark", {300.f + 35.f * static_cast<float>(i), 960.f + 20.f * std::sin(static_cast<float>(i))}, {24, 24},
+            Image* p = s.AddImage("Spark", {300.f + 35.f * static_cast<float>(i), 1010.f + 20.f * std::sin(static_cast<float>(i))}, {24, 24},
                                   Color(1, 1, 0.4f, 0.8f));
             p->sprite = icon;
             p->gameObject()->rect().localEulerAngles = {0, 0, 20.f * static_cast<float>(i)};
         }
-        s.AddText("Level", {540, 1000}, {600, 60}, "Level 17 / 78", 40);
+        s.AddText("Level", {540, 1760}, {600, 60}, "Level 17 / 78", 40);
         s.AddText("Footer", {540, 30}, {1000, 40}, "Tap the car you think is right", 30);
         s.Install();
     }

@@ -1,7 +1,9 @@
 #include "menus/AudioManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
+#include "state/Keys.h"
 
 namespace vorna {
 
@@ -25,6 +27,10 @@ void AudioManager::Awake() {
 
 void AudioManager::Start() {
     if (instance.get() == this) PlayMusic();
+}
+
+void AudioManager::OnApplicationPause(bool paused) {
+    if (instance.get() == this) Audio::SetPaused(paused || Prefs::HasKey(keys::SoundOff));
 }
 
 Sound* AudioManager::Entry(const std::string& name) {

@@ -30,6 +30,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Silent while the game is in the background; the player's sound switch still holds after.
+    void OnApplicationPause(bool paused) override;
     // Plays the first entry of that name from its start, also when it is playing already.
     void Play(const std::string& name);
     void Stop(const std::string& name);

@@ -391,6 +391,19 @@ TEST_F(AnimatorTest, LengthDefaultsToTheLastKeyOrEvent) {
     EXPECT_FLOAT_EQ(anim->states[0].clip.length, 0.6f);
 }
 
+TEST(AnimatorBeforeStart, ReportsTheStateItWillStartIn) {
+    // The dump lists animators of objects that were never active.
+    GameObject o("Hidden");
+    auto* a = o.AddComponent<Animator>();
+    a->states.resize(2);
+    a->states[0].name = "idle";
+    a->states[1].name = "closed";
+    EXPECT_EQ(a->currentState(), "idle");
+    a->initial = "closed";
+    EXPECT_EQ(a->currentState(), "closed");
+    EXPECT_FALSE(a->IsPlaying());
+}
+
 TEST_F(AnimatorTest, ControlsCanSetTriggersByBinding) {
     Popup();
     const OperationInfo* op = Animator::StaticType().FindOperation("SetTrigger");

@@ -199,6 +199,9 @@ TEST_F(AudioTest, MissingOrUnreadableClipsAreReportedOnceAndPlayNothing) {
     EXPECT_FALSE(broken.empty());
     EXPECT_FALSE(broken.data()->decoded());
     EXPECT_TRUE(Log::Contains("Broken.wav"));
+    AudioSource* unreadable = Source("Broken");
+    unreadable->Play();
+    EXPECT_FALSE(unreadable->isPlaying());
 }
 
 TEST_F(AudioTest, ClipsOfOneFileShareTheirSamplesAndAreNamedByTheLastPart) {

@@ -167,26 +167,37 @@ Path& Path::RegularPolygon(float cx, float cy, float r, int sides, float rotatio
 Path& Path::Stroke(const std::vector<Vec2>& pts, float width, bool closed) {
   float hw = width * 0.5f;
   size_t n = pts.size();
-  if (n == 0) return *this;
+  if (n < 2) return *this;
   size_t segs = closed ? n : n - 1;
+  // Turn at each point; gentle turns are closed by stretching the two pieces that meet
+  // there, sharp ones get a round join.
+  std::vector<float> turn(n, 0.0f);
+  for (size_t i = 0; i < n; ++i) {
+    bool end = !closed && (i == 0 || i == n - 1);
+    if (end) continue;
+    Vec2 u = pts[i] - pts[(i + n - 1) % n], v = pts[(i + 1) % n] - pts[i];
+    float lu = Length(u), lv = Length(v);
+    if (lu < 1e-4f || lv < 1e-4f) continue;
+    float c = std::clamp((u.x * v.x + u.y * v.y) / (lu * lv), -1.0f, 1.0f);
+    turn[i] = std::acos(c);
+  }
+  constexpr float kGentle = 0.35f;
+  auto stretch = [&](size_t i) { return turn[i] < kGentle ? hw * std::tan(turn[i] * 0.5f) + 0.3f : 0.0f; };
   for (size_t i = 0; i < segs; ++i) {
-    Vec2 a = pts[i], b = pts[(i + 1) % n];
+    size_t j = (i + 1) % n;
+    Vec2 a = pts[i], b = pts[j];
     Vec2 d = b - a;
     float len = Length(d);
     if (len < 1e-4f) continue;
-    Vec2 nrm{-d.y / len * hw, d.x / len * hw};
+    Vec2 dir = d * (1.0f / len);
+    a = a - dir * stretch(i);
+    b = b + dir * stretch(j);
+    Vec2 nrm{-dir.y * hw, dir.x * hw};
     Polygon({a + nrm, b + nrm, b - nrm, a - nrm});
   }
-  // Joints get a disc only where the direction turns; straight runs need none.
   for (size_t i = 0; i < n; ++i) {
     bool end = !closed && (i == 0 || i == n - 1);
-    if (!end) {
-      Vec2 a = pts[(i + n - 1) % n], b = pts[i], c = pts[(i + 1) % n];
-      Vec2 u = b - a, v = c - b;
-      float lu = Length(u), lv = Length(v);
-      if (lu > 1e-4f && lv > 1e-4f && (u.x * v.x + u.y * v.y) / (lu * lv) > 0.9995f) continue;
-    }
-    if (hw > 0.6f) Circle(pts[i].x, pts[i].y, hw);
+    if ((end || turn[i] >= kGentle) && hw > 0.6f) Circle(pts[i].x, pts[i].y, hw);
   }
   return *this;
 }
@@ -202,6 +213,12 @@ Path& Path::Arc(float cx, float cy, float r, float a0, float a1, float width) {
 Path& Path::Append(const Path& other) {
   if (current_.size() > 2) Close();
   contours_.insert(contours_.end(), other.contours_.begin(), other.contours_.end());
+  return *this;
+}
+
+Path& Path::Invert() {
+  if (current_.size() > 2) Close();
+  for (auto& c : contours_) std::reverse(c.begin(), c.end());
   return *this;
 }
 

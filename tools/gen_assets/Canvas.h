@@ -60,6 +60,8 @@ class Path {
   Path& Line(float x0, float y0, float x1, float y1, float width);
   Path& Arc(float cx, float cy, float r, float a0, float a1, float width);  // stroked arc
   Path& Append(const Path& other);
+  // Turns every contour into a hole, to cut one path out of another.
+  Path& Invert();
   Path& Transform(const std::function<Vec2(Vec2)>& f);
 
   const std::vector<std::vector<Vec2>>& Contours() const { return contours_; }

@@ -1,6 +1,4 @@
 #include "Families.h"
 namespace gen {
 void AddCollectionJobs(Jobs&, const Tables&) {}
-void AddUiJobs(Jobs&) {}
-void AddSoundJobs(Jobs&) {}
 }

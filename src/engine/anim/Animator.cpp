@@ -592,7 +592,10 @@ void Animator::Play(const std::string& state) {
 
 const std::string& Animator::currentState() const {
     static const std::string none;
-    return current_ >= 0 ? states[static_cast<std::size_t>(current_)].name : none;
+    if (current_ >= 0) return states[static_cast<std::size_t>(current_)].name;
+    // Not started yet (an object still inactive): it will start in its initial state.
+    if (states.empty()) return none;
+    return states[static_cast<std::size_t>(std::max(0, FindState(initial)))].name;
 }
 
 bool Animator::IsPlaying() const {

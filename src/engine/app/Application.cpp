@@ -1,5 +1,6 @@
 #include "engine/app/Application.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -61,12 +62,24 @@ EventSystem& Application::events() { return *events_; }
 
 bool Application::Init(std::string& error) {
     Log::SetEcho(options_.logEcho);
-    const fs::path assets = options_.assets.empty() ? BuiltInAssets() : options_.assets;
-    const fs::path settings = options_.settings.empty() ? assets / "settings.json" : options_.settings;
+    // Several data folders may be given, separated by ':'; the first wins.
+    std::vector<fs::path> folders;
+    const std::string list = options_.assets.empty() ? BuiltInAssets().string() : options_.assets.string();
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t end = std::min(list.find(':', start), list.size());
+        if (end > start) folders.emplace_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    if (folders.empty()) folders.push_back(BuiltInAssets());
+    const fs::path settings = options_.settings.empty() ? folders.back() / "settings.json" : options_.settings;
     if (!options_.settings.empty() || fs::exists(settings)) {
         if (!Settings::Load(settings, &error)) return false;
     }
-    Resources::SetSearchPath(Resources::DefaultSearchPath(assets));
+    auto searchPath = Resources::DefaultSearchPath(folders.back());
+    // The earlier folders go in front of the last one, after the user's own assets.
+    auto last = std::find(searchPath.begin(), searchPath.end(), folders.back());
+    searchPath.insert(last, folders.begin(), folders.end() - 1);
+    Resources::SetSearchPath(std::move(searchPath));
 
     const fs::path profile = options_.profile.empty() ? DefaultProfile() : options_.profile;
     std::error_code ec;

@@ -10,15 +10,15 @@
 namespace vorna {
 
 bool ClipData::DecodeWav() {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec header{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length)) return false;
+    if (!SDL_LoadWAV(file.string().c_str(), &header, &buffer, &length)) return false;
     pcm.assign(buffer, buffer + length);
     SDL_FreeWAV(buffer);
-    rate = spec.freq;
-    channels = spec.channels;
-    format = spec.format;
+    rate = header.freq;
+    channels = header.channels;
+    format = header.format;
     const int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(format)) / 8 * channels;
     seconds = frameBytes > 0 && rate > 0 ? static_cast<double>(length) / frameBytes / rate : 0;
     if (pcm.empty() || seconds <= 0) {

@@ -66,8 +66,10 @@ AudioClip AudioClip::Load(std::string_view path) {
         data->path = clip.path_;
         data->file = *file;
         // Other kinds decode when a device is open to decode them for.
-        if (file->extension() == ".wav" && !data->DecodeWav() && cache.warned.insert(file->string()).second)
+        if (file->extension() == ".wav" && !data->DecodeWav()) {
+            data->unreadable = true;
             Log::Warning("Sound clip could not be read: " + file->string());
+        }
     }
     clip.data_ = data;
     return clip;

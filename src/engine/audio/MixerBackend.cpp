@@ -135,10 +135,13 @@ private:
             // Made once, also when it fails, so a broken file warns once.
             slot = std::make_unique<Variant>();
             slot->clip = clip;
-            if (!clip->decoded() && !DecodeWithMixer(*clip))
-                Log::Warning("Sound: cannot decode " + clip->file.string() + " (" + Mix_GetError() + ")");
-            else if (!Convert(*clip, pitchKey / 100.0, slot->samples))
-                Log::Warning("Sound: cannot convert " + clip->file.string() + " (" + SDL_GetError() + ")");
+            // An unreadable WAV was reported when it was loaded.
+            if (!clip->unreadable) {
+                if (!clip->decoded() && !DecodeWithMixer(*clip))
+                    Log::Warning("Sound: cannot decode " + clip->file.string() + " (" + Mix_GetError() + ")");
+                else if (!Convert(*clip, pitchKey / 100.0, slot->samples))
+                    Log::Warning("Sound: cannot convert " + clip->file.string() + " (" + SDL_GetError() + ")");
+            }
             slot->chunk.allocated = 0;
             slot->chunk.abuf = slot->samples.data();
             slot->chunk.alen = static_cast<Uint32>(slot->samples.size());

@@ -35,9 +35,10 @@ protected:
     void StopVoice(Voice&) override {}
     void ReleaseVoice(Voice&) override {}
     bool VoicePlaying(const Voice& v) const override {
-        const double length = v.request.clip->seconds;
+        const ClipData& clip = *v.request.clip;
+        if (clip.unreadable) return false;
         // A clip whose length is unknown (not decodable without a device) plays until stopped.
-        return v.request.loop || length <= 0 || Elapsed(v.startedAt, v.pausedAt) * v.request.pitch < length;
+        return v.request.loop || clip.seconds <= 0 || Elapsed(v.startedAt, v.pausedAt) * v.request.pitch < clip.seconds;
     }
     double VoicePosition(const Voice& v) const override {
         const double length = v.request.clip->seconds;

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/render/Renderer.h"
 
@@ -78,7 +83,7 @@ struct Setup {
     float ks = 0, kt = 0;  // target pixels per unit of s (t) across its edges
     float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
     float width = 0, height = 0, pxPerUnit = 1;
-    float radius = 0, rs = 0;
+    float radius = 0, rs = 0, rt = 0;
     bool radial = false, clockwise = true;
     float radialStart = 0, radialSweep = kTwoPi;
 
@@ -106,6 +111,7 @@ struct Setup {
         radius = std::min(q.cornerRadius, 0.5f * std::min(width, height));
         if (radius < 0) radius = 0;
         rs = radius / width;
+        rt = radius / height;
         radial = q.radial && q.radialAmount < 1.f;
         if (q.radial && q.radialAmount <= 0.f) return false;
         if (radial) {
@@ -236,6 +242,96 @@ struct CoverageTarget {
     }
 };
 
+// The row loops take everything by value: the frame is written through a byte pointer,
+// which may alias anything reachable by reference and would force reloads per pixel.
+template <class Source, class Target, bool kMasked>
+void EdgeRun(const Setup S, const Source src, Target dst, const std::uint8_t* mrow, int from, int to, double sRow,
+             double tRow, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv) {
+    for (int x = from; x < to; ++x, u += du, v += dv) {
+        const float s = static_cast<float>(sRow + S.sA * x);
+        const float t = static_cast<float>(tRow + S.tA * x);
+        std::uint32_t cov = static_cast<std::uint32_t>(S.CoverageAt(s, t) * 255.f + 0.5f);
+        if constexpr (kMasked) cov = Mul255(cov, mrow[x]);
+        if (cov == 0) continue;
+        dst.Put(x, src.At(u, v), cov);
+    }
+}
+
+#if defined(__SSE2__)
+// c * a / 255 on 16-bit lanes, rounded exactly like Scale255.
+VORNA_INLINE __m128i Scale255x(__m128i c, __m128i a) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(c, a), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Pictures are most of the pixels of a screen: bilinear filtering, tint and blending
+// with two texels per 128-bit register. Texels at the picture's border take the
+// scalar path, which clamps.
+template <bool kMasked>
+void ImageInterior(const ImageSource src, BlendTarget dst, const std::uint8_t* mrow, int from, int to, std::int64_t u,
+                   std::int64_t v, std::int64_t du, std::int64_t dv) {
+    const __m128i zero = _mm_setzero_si128();
+    const auto m16 = [](std::uint32_t m) { return static_cast<short>(m); };
+    const __m128i tint = _mm_setr_epi16(m16(src.mr), m16(src.mg), m16(src.mb), m16(src.ma), 0, 0, 0, 0);
+    const std::uint64_t limU = src.w > 1 ? static_cast<std::uint64_t>(src.w - 1) << 16 : 0;
+    const std::uint64_t limV = src.h > 1 ? static_cast<std::uint64_t>(src.h - 1) << 16 : 0;
+    for (int x = from; x < to; ++x, u += du, v += dv) {
+        std::uint32_t cov = 255;
+        if constexpr (kMasked) {
+            cov = mrow[x];
+            if (cov == 0) continue;
+        }
+        if (static_cast<std::uint64_t>(u) >= limU || static_cast<std::uint64_t>(v) >= limV) {
+            dst.Put(x, src.At(u, v), cov);
+            continue;
+        }
+        const std::uint32_t* ra = src.px + static_cast<std::ptrdiff_t>(v >> 16) * src.w + (u >> 16);
+        const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ra)), zero);
+        const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ra + src.w)), zero);
+        const __m128i fy = _mm_set1_epi16(static_cast<short>((v >> 9) & 0x7F));
+        const __m128i fx = _mm_set1_epi16(static_cast<short>((u >> 9) & 0x7F));
+        const __m128i col = _mm_add_epi16(a, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(b, a), fy), 7));
+        const __m128i right = _mm_srli_si128(col, 8);
+        __m128i c = _mm_add_epi16(col, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, col), fx), 7));
+        if (src.tinted) c = _mm_srli_epi16(_mm_mullo_epi16(c, tint), 8);
+        if (cov < 255) c = Scale255x(c, _mm_set1_epi16(static_cast<short>(cov)));
+        const int sa = _mm_extract_epi16(c, 3);
+        if (sa == 0) continue;
+        std::uint8_t* p = dst.row + static_cast<std::ptrdiff_t>(x) * 4;
+        if (sa < 255) {
+            const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(Load32(p))), zero);
+            c = _mm_add_epi16(c, Scale255x(d, _mm_set1_epi16(static_cast<short>(255 - sa))));
+        }
+        Store32(p, static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(c, c))));
+    }
+}
+#endif
+
+template <class Source, class Target, bool kMasked>
+void InteriorRun(const Source src, Target dst, const std::uint8_t* mrow, int from, int to, std::int64_t u,
+                 std::int64_t v, std::int64_t du, std::int64_t dv) {
+#if defined(__SSE2__)
+    if constexpr (std::is_same_v<Source, ImageSource> && std::is_same_v<Target, BlendTarget>) {
+        ImageInterior<kMasked>(src, dst, mrow, from, to, u, v, du, dv);
+        return;
+    }
+#endif
+    if constexpr (std::is_same_v<Source, SolidSource> && std::is_same_v<Target, BlendTarget> && !kMasked) {
+        if ((src.color >> 24) == 255) {
+            for (int x = from; x < to; ++x) Store32(dst.row + static_cast<std::ptrdiff_t>(x) * 4, src.color);
+            return;
+        }
+    }
+    for (int x = from; x < to; ++x, u += du, v += dv) {
+        std::uint32_t cov = 255;
+        if constexpr (kMasked) {
+            cov = mrow[x];
+            if (cov == 0) continue;
+        }
+        dst.Put(x, src.At(u, v), cov);
+    }
+}
+
 template <class Source, class Target, bool kMasked>
 void Walk(const Setup& S, const Source& src, PixelRect box, const CoverageLayer* mask, Target (*rowAt)(void*, int),
           void* ctx) {
@@ -252,50 +348,45 @@ void Walk(const Setup& S, const Source& src, PixelRect box, const CoverageLayer*
         Narrow(tRow, S.tA, S.t0 - et, S.t1 + et, xa, xb);
         if (xa >= xb) continue;
         // Fully covered middle of the row, walked without any coverage maths. Rounded
-        // corners only reach into the strips of one radius at either side.
+        // corners reach only into the strips of one radius at the sides, or the bands of
+        // one radius at the top and bottom: whichever leaves the longer run.
         int xi = xa, xj = xa;
         if (!S.radial) {
-            xi = xa;
             xj = xb;
             Narrow(sRow, S.sA, std::max(S.s0 + es, S.rs), std::min(S.s1 - es, 1.f - S.rs), xi, xj);
             Narrow(tRow, S.tA, S.t0 + et, S.t1 - et, xi, xj);
+            if (S.radius > 0) {
+                int xk = xa, xl = xb;
+                Narrow(sRow, S.sA, S.s0 + es, S.s1 - es, xk, xl);
+                Narrow(tRow, S.tA, std::max(S.t0 + et, S.rt), std::min(S.t1 - et, 1.f - S.rt), xk, xl);
+                const bool overlap = xk < xl && xi < xj && xk <= xj && xi <= xl;
+                if (overlap) {
+                    xi = std::min(xi, xk);
+                    xj = std::max(xj, xl);
+                } else if (xl - xk > xj - xi) {
+                    xi = xk;
+                    xj = xl;
+                }
+            }
             if (xi >= xj) xi = xj = xa;
         }
-        Target dst = rowAt(ctx, y);
+        const Target dst = rowAt(ctx, y);
         const std::uint8_t* mrow = nullptr;
         if constexpr (kMasked) mrow = mask->Row(y) - mask->box.x0;
-        std::int64_t u = 0, v = 0;
-        auto seek = [&](int x) {
-            if constexpr (Source::kSampled) {
-                u = static_cast<std::int64_t>(std::llround(((sRow + S.sA * x) * tw - 0.5) * 65536.0));
-                v = static_cast<std::int64_t>(std::llround(((1.0 - (tRow + S.tA * x)) * th - 0.5) * 65536.0));
-            }
+        auto uAt = [&](int x) -> std::int64_t {
+            if constexpr (!Source::kSampled) return 0;
+            return static_cast<std::int64_t>(std::llround(((sRow + S.sA * x) * tw - 0.5) * 65536.0));
         };
-        auto edge = [&](int from, int to) {
-            if (from >= to) return;
-            seek(from);
-            for (int x = from; x < to; ++x, u += du, v += dv) {
-                const float s = static_cast<float>(sRow + S.sA * x);
-                const float t = static_cast<float>(tRow + S.tA * x);
-                std::uint32_t cov = static_cast<std::uint32_t>(S.CoverageAt(s, t) * 255.f + 0.5f);
-                if constexpr (kMasked) cov = Mul255(cov, mrow[x]);
-                if (cov == 0) continue;
-                dst.Put(x, src.At(u, v), cov);
-            }
+        auto vAt = [&](int x) -> std::int64_t {
+            if constexpr (!Source::kSampled) return 0;
+            return static_cast<std::int64_t>(std::llround(((1.0 - (tRow + S.tA * x)) * th - 0.5) * 65536.0));
         };
-        edge(xa, xi);
-        if (xi < xj) {
-            seek(xi);
-            for (int x = xi; x < xj; ++x, u += du, v += dv) {
-                std::uint32_t cov = 255;
-                if constexpr (kMasked) {
-                    cov = mrow[x];
-                    if (cov == 0) continue;
-                }
-                dst.Put(x, src.At(u, v), cov);
-            }
-        }
-        edge(std::max(xj, xa), xb);
+        if (xa < xi)
+            EdgeRun<Source, Target, kMasked>(S, src, dst, mrow, xa, xi, sRow, tRow, uAt(xa), vAt(xa), du, dv);
+        if (xi < xj) InteriorRun<Source, Target, kMasked>(src, dst, mrow, xi, xj, uAt(xi), vAt(xi), du, dv);
+        const int xe = std::max(xj, xa);
+        if (xe < xb)
+            EdgeRun<Source, Target, kMasked>(S, src, dst, mrow, xe, xb, sRow, tRow, uAt(xe), vAt(xe), du, dv);
     }
 }
 
