@@ -25,7 +25,6 @@ CarSpec SpecForCar(const Tables& t, const CarRow& car) {
   std::optional<Body> body;
   if (st != t.styles.end()) {
     body = ParseBody(st->second.body);
-    if (!body) Warn("car_styles.csv", 0, "car " + std::to_string(car.id) + ": unknown body '" + st->second.body + "'");
     s.country = st->second.country;
     if (s.year <= 0 && st->second.era > 0) s.year = st->second.era + rng.Below(10);
   }
@@ -71,6 +70,9 @@ CarSpec SpecForName(const Tables& t, const std::string& name, int year, int hp, 
 
 void AddCarJobs(Jobs& jobs, const Tables& t) {
   PrepareBackdrops(kCarWidth, kCarHeight, kCarGroundY);
+  for (const auto& [id, style] : t.styles) {
+    if (!ParseBody(style.body)) Warn("car_styles.csv", style.line, "unknown body '" + style.body + "': guessing one");
+  }
   if (t.cars.empty()) {
     Warn("cars.csv", 0, "missing or empty: drawing cars 1.." + std::to_string(kFallbackCars) + " from their ids alone");
     for (int id = 1; id <= kFallbackCars; ++id) {

@@ -1,5 +1,6 @@
 // Collection cards: the car in a framed window, the frame telling the rarity:
 // 0-11 common (steel), 12-23 rare (violet), 24-35 legendary (gold).
+#include <algorithm>
 #include <cmath>
 
 #include "Families.h"
@@ -34,7 +35,6 @@ Canvas Card(int card, const CarSpec& spec) {
   c.Fill(outer, Paint::Linear({0, 0}, {kW, kH}, {{0.0f, hi}, {0.5f, lo}, {0.75f, Mix(hi, lo, 0.3f)}, {1.0f, lo}}));
 
   // The window: a backdrop drawn for the card size, then the car.
-  Canvas win(kW, kH);
   Canvas scene = Backdrop(rng.Below(BackdropCount()), kWinW, kWinH, kWinGround, 0);
   Canvas placed(kW, kH);
   {
@@ -92,14 +92,15 @@ Canvas Card(int card, const CarSpec& spec) {
     c.Fill(gem, Lighten(hi, 0.5f));
   }
   // Gloss across the upper half of the card.
-  Mask card = c.MakeMask(outer);
-  c.Fill(Path().Polygon({{0, 0}, {kW * 0.55f, 0}, {kW * 0.3f, kH}, {0, kH}}), WithAlpha(kWhite, 1.0f), 0.06f, &card);
+  Mask cardMask = c.MakeMask(outer);
+  c.Fill(Path().Polygon({{0, 0}, {kW * 0.55f, 0}, {kW * 0.3f, kH}, {0, kH}}), WithAlpha(kWhite, 1.0f), 0.06f, &cardMask);
   return c;
 }
 
 }  // namespace
 
 void AddCollectionJobs(Jobs& jobs, const Tables& tables) {
+  PrepareBackdrops(kWinW, kWinH, kWinGround);
   for (int card = 0; card < kCards; ++card) {
     CarSpec spec;
     const NamedRow* row = nullptr;
@@ -109,7 +110,7 @@ void AddCollectionJobs(Jobs& jobs, const Tables& tables) {
     if (row) {
       spec = SpecForName(tables, row->name, row->year, 0, "card:");
     } else {
-      spec.seed = Mix64(0xCA4D0000ull + static_cast<uint64_t>(card));
+      spec.seed = Mix64(uint64_t{0xCA4D0000} + static_cast<uint64_t>(card));
       Rng rng(spec.seed);
       spec.year = 1955 + rng.Below(68);
       spec.hp = 150 + rng.Below(600);

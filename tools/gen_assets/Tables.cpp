@@ -24,7 +24,11 @@ std::string Trim(const std::string& s) {
 void Warn(const std::string& file, int line, const std::string& message) {
   static std::mutex m;
   std::lock_guard<std::mutex> lock(m);
-  std::fprintf(stderr, "gen_assets: %s:%d: %s\n", file.c_str(), line, message.c_str());
+  if (line > 0) {
+    std::fprintf(stderr, "gen_assets: %s:%d: %s\n", file.c_str(), line, message.c_str());
+  } else {
+    std::fprintf(stderr, "gen_assets: %s: %s\n", file.c_str(), message.c_str());
+  }
 }
 
 std::vector<std::string> SplitCsvLine(const std::string& line) {
@@ -147,7 +151,10 @@ Tables LoadTables(const std::string& dir) {
       return static_cast<char>(std::tolower(ch));
     });
     s.country = styles.Get(row, "country");
-    s.era = ParseInt(styles.Get(row, "era")).value_or(0);
+    std::string era = styles.Get(row, "era");
+    s.era = ParseInt(era).value_or(0);
+    if (!era.empty() && !ParseInt(era)) Warn(styles.file, row.line, "era '" + era + "' is not a number");
+    s.line = row.line;
     out.styles[*id] = s;
   }
 

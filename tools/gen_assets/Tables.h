@@ -41,6 +41,7 @@ struct StyleRow {
   std::string body;
   std::string country;
   int era = 0;
+  int line = 0;
 };
 
 struct NamedRow {  // the lap-time and card tables: an id, a car name, a year

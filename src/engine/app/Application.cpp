@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "engine/anim/Effects.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -112,6 +113,14 @@ bool Application::Init(std::string& error) {
     world_ = std::make_unique<World>();
     world_->SetSceneBuilder([](std::string_view name, std::vector<std::unique_ptr<GameObject>>& roots,
                                std::string& err) { return SceneLoader::Build(name, roots, err); });
+    // Effect templates are copied from the data they were loaded from.
+    Effects::SetCloner([](const GameObject& o) -> std::unique_ptr<GameObject> {
+        if (!o.source) return nullptr;
+        std::string err;
+        auto copy = SceneLoader::Instantiate(o, err);
+        if (!copy) Log::Error("Effect copy failed: " + err);
+        return copy;
+    });
     events_ = std::make_unique<EventSystem>(*world_);
     renderer_ = std::make_unique<Renderer>();
     return true;

@@ -75,15 +75,18 @@ constexpr Preset kPresets[] = {
 
 class Builder : public LoadContext {
 public:
-    Builder(std::string file, std::vector<std::unique_ptr<GameObject>>* roots, GameObject* subtreeRoot)
-        : file_(std::move(file)), roots_(roots), subtreeRoot_(subtreeRoot) {}
+    Builder(std::string file, std::vector<std::unique_ptr<GameObject>>* roots, GameObject* subtreeRoot,
+            std::shared_ptr<const Json> owner)
+        : file_(std::move(file)), roots_(roots), subtreeRoot_(subtreeRoot), owner_(std::move(owner)) {}
 
     std::unique_ptr<GameObject> BuildObject(const Json& raw, const std::string& parentPath, std::string& error) {
         if (!raw.is_object()) {
             error = Where(parentPath + "/?") + "an object entry must be a JSON object";
             return nullptr;
         }
-        Json data = raw;
+        // Objects point into the document they came from; only prefab instances need a
+        // merged copy of their own.
+        std::shared_ptr<const Json> merged;
         if (raw.contains("prefab")) {
             if (!raw["prefab"].is_string()) {
                 error = Where(parentPath) + "prefab must be a name";
@@ -107,18 +110,32 @@ public:
             // A prefab may itself be an instance of another prefab.
             if (base.contains("prefab")) {
                 std::string inner;
-                auto built = BuildObject(Merge(base, raw), parentPath, inner);
+                Json combined = Merge(base, raw);
+                combined["prefab"] = base["prefab"];
+                auto saved = owner_;
+                owner_ = std::make_shared<const Json>(std::move(combined));
+                auto built = BuildObject(*owner_, parentPath, inner);
+                owner_ = saved;
                 --prefabDepth_;
                 if (!built) error = inner;
                 return built;
             }
-            data = Merge(base, raw);
+            merged = std::make_shared<const Json>(Merge(base, raw));
             --prefabDepth_;
         }
+        const Json& data = merged ? *merged : raw;
+        auto saved = owner_;
+        if (merged) owner_ = merged;
         const std::string name = data.value("name", std::string("GameObject"));
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         auto obj = std::make_unique<GameObject>(name);
-        obj->source = std::make_shared<const Json>(data);
+        // Shares the document: no copy per object.
+        obj->source = std::shared_ptr<const void>(owner_, &data);
+        struct Restore {
+            Builder* b;
+            std::shared_ptr<const Json> saved;
+            ~Restore() { b->owner_ = std::move(saved); }
+        } restore{this, std::move(saved)};
         for (auto it = data.begin(); it != data.end(); ++it) {
             const std::string& key = it.key();
             if (key == "name" || key == "prefab" || key == "components" || key == "children" ||
@@ -349,6 +366,7 @@ private:
     GameObject* current_ = nullptr;
     std::string currentWhere_;
     int prefabDepth_ = 0;
+    std::shared_ptr<const Json> owner_;  // keeps the data the objects point into
     std::vector<Resolve> resolves_;
     std::vector<After> after_;
 };
@@ -371,8 +389,8 @@ bool SceneLoader::Build(std::string_view name, std::vector<std::unique_ptr<GameO
         error = "cannot read " + file->string();
         return false;
     }
-    Json doc = Json::parse(*text, nullptr, false);
-    if (doc.is_discarded()) {
+    auto doc = std::make_shared<Json>(Json::parse(*text, nullptr, false));
+    if (doc->is_discarded()) {
         // Parse again with exceptions on, only to get the position for the message.
         try {
             Json ignored = Json::parse(*text);
@@ -384,17 +402,23 @@ bool SceneLoader::Build(std::string_view name, std::vector<std::unique_ptr<GameO
         error = file->string() + ": not valid JSON";
         return false;
     }
-    return BuildFromJson(doc, file->string(), roots, error);
+    return BuildShared(std::move(doc), file->string(), roots, error);
 }
 
 bool SceneLoader::BuildFromJson(const Json& doc, const std::string& file,
                                 std::vector<std::unique_ptr<GameObject>>& roots, std::string& error) {
+    return BuildShared(std::make_shared<const Json>(doc), file, roots, error);
+}
+
+bool SceneLoader::BuildShared(std::shared_ptr<const nlohmann::json> shared, const std::string& file,
+                              std::vector<std::unique_ptr<GameObject>>& roots, std::string& error) {
     roots.clear();
+    const Json& doc = *shared;
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         error = file + ": a scene needs an \"objects\" list";
         return false;
     }
-    Builder b(file, &roots, nullptr);
+    Builder b(file, &roots, nullptr, shared);
     for (const Json& o : doc["objects"]) {
         auto obj = b.BuildObject(o, "", error);
         if (!obj) {
@@ -416,7 +440,7 @@ std::unique_ptr<GameObject> SceneLoader::Instantiate(const GameObject& original,
         error = original.Path() + ": has no scene data to copy";
         return nullptr;
     }
-    Builder b("copy of " + original.Path(), nullptr, nullptr);
+    Builder b("copy of " + original.Path(), nullptr, nullptr, data);
     auto obj = b.BuildObject(*data, "", error);
     if (!obj) return nullptr;
     b.SetSubtreeRoot(obj.get());

@@ -21,6 +21,9 @@ public:
                       std::string& error);
     static bool BuildFromJson(const nlohmann::json& doc, const std::string& file,
                               std::vector<std::unique_ptr<GameObject>>& roots, std::string& error);
+    // The same for a document already shared: the objects point into it instead of copying.
+    static bool BuildShared(std::shared_ptr<const nlohmann::json> doc, const std::string& file,
+                            std::vector<std::unique_ptr<GameObject>>& roots, std::string& error);
     // Whether the scene's data file is on the resource search path.
     static bool Exists(std::string_view name);
     // A copy of an object built from the data it was loaded from (effect templates).

@@ -1,0 +1,430 @@
+// The generated placeholder content: every picture and sound the game asks for by
+// resource path must exist after a build and decode, and the car pictures must be usable
+// as quiz questions (one distinct picture per car, nothing written into the file).
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kGenerated = VORNA_GENERATED_ASSETS;
+const std::string kSource = VORNA_SOURCE_ASSETS;
+
+// ---- Reading tables and files -------------------------------------------------------------
+
+std::vector<std::string> SplitCsv(const std::string& line) {
+  std::vector<std::string> out(1);
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+        out.back() += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        out.back() += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      out.emplace_back();
+    } else if (c != '\r') {
+      out.back() += c;
+    }
+  }
+  return out;
+}
+
+// One column of a shipped table; empty when the table or the column is missing.
+std::vector<std::string> Column(const std::string& table, const std::string& name) {
+  std::ifstream in(kSource + "/tables/" + table);
+  std::string line;
+  std::vector<std::string> values;
+  if (!std::getline(in, line)) return values;
+  auto header = SplitCsv(line);
+  auto it = std::find(header.begin(), header.end(), name);
+  if (it == header.end()) return values;
+  size_t col = static_cast<size_t>(it - header.begin());
+  while (std::getline(in, line)) {
+    auto f = SplitCsv(line);
+    if (col < f.size() && !f[col].empty()) values.push_back(f[col]);
+  }
+  return values;
+}
+
+std::vector<std::string> Lines(const std::string& file) {
+  std::ifstream in(file);
+  std::vector<std::string> out;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) out.push_back(line);
+  }
+  return out;
+}
+
+std::vector<uint8_t> Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4]; }
+};
+
+std::optional<Picture> LoadPng(const std::string& path) {
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, path.c_str())) return std::nullopt;
+  img.format = PNG_FORMAT_RGBA;
+  Picture p;
+  p.w = static_cast<int>(img.width);
+  p.h = static_cast<int>(img.height);
+  p.rgba.resize(PNG_IMAGE_SIZE(img));
+  if (!png_image_finish_read(&img, nullptr, p.rgba.data(), 0, nullptr)) {
+    png_image_free(&img);
+    return std::nullopt;
+  }
+  return p;
+}
+
+// Chunk types of a PNG file, in order.
+std::vector<std::string> PngChunks(const std::string& path) {
+  auto b = Bytes(path);
+  std::vector<std::string> types;
+  for (size_t pos = 8; pos + 12 <= b.size();) {
+    uint32_t len = (uint32_t{b[pos]} << 24) | (uint32_t{b[pos + 1]} << 16) | (uint32_t{b[pos + 2]} << 8) | b[pos + 3];
+    types.emplace_back(reinterpret_cast<const char*>(&b[pos + 4]), 4);
+    pos += 12 + len;
+  }
+  return types;
+}
+
+struct Wav {
+  int format = 0, channels = 0, rate = 0, bits = 0;
+  std::vector<int16_t> samples;
+};
+
+std::optional<Wav> LoadWav(const std::string& path) {
+  auto b = Bytes(path);
+  auto u32 = [&](size_t p) { return uint32_t{b[p]} | (uint32_t{b[p + 1]} << 8) | (uint32_t{b[p + 2]} << 16) | (uint32_t{b[p + 3]} << 24); };
+  auto u16 = [&](size_t p) { return static_cast<int>(b[p] | (b[p + 1] << 8)); };
+  if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" || std::string(b.begin() + 8, b.begin() + 12) != "WAVE") {
+    return std::nullopt;
+  }
+  Wav w;
+  bool haveData = false;
+  for (size_t pos = 12; pos + 8 <= b.size();) {
+    std::string id(b.begin() + static_cast<long>(pos), b.begin() + static_cast<long>(pos) + 4);
+    size_t len = u32(pos + 4);
+    size_t body = pos + 8;
+    if (body + len > b.size()) return std::nullopt;
+    if (id == "fmt " && len >= 16) {
+      w.format = u16(body);
+      w.channels = u16(body + 2);
+      w.rate = static_cast<int>(u32(body + 4));
+      w.bits = u16(body + 14);
+    } else if (id == "data") {
+      for (size_t i = 0; i + 1 < len; i += 2) w.samples.push_back(static_cast<int16_t>(u16(body + i)));
+      haveData = true;
+    }
+    pos = body + len + (len & 1);
+  }
+  if (!haveData) return std::nullopt;
+  return w;
+}
+
+// ---- The resources the game names -----------------------------------------------------------
+
+const std::vector<std::string> kTintedIcons = {
+    "back", "settings", "sound_on", "sound_off", "music", "shop", "star", "trophy", "lock", "play", "close", "info", "leaderboard",
+    "video", "gift", "heart", "check", "cross", "hint", "home", "restart", "flag", "clock", "fuel_can", "cards", "crown", "user"};
+
+const std::vector<std::string> kClips = {"Music_1", "Button_click", "ButtonClick", "Button", "Start", "Choose", "Correct",
+                                         "Wrong", "Coin", "Purchase", "NoMoney", "Whoosh_3", "gearUp", "gearBad"};
+
+void AddIds(std::set<std::string>& out, const std::string& folder, const std::vector<std::string>& ids) {
+  for (const auto& id : ids) out.insert(folder + id);
+}
+
+std::vector<std::string> Range(int from, int to) {
+  std::vector<std::string> v;
+  for (int i = from; i <= to; ++i) v.push_back(std::to_string(i));
+  return v;
+}
+
+// Picture resource paths without extension, as the scenes and controllers load them.
+std::set<std::string> PicturePaths() {
+  std::set<std::string> p;
+  // Cars: every id a table shows a picture for; without the tables, the ladder's 969.
+  auto cars = Column("cars.csv", "id");
+  AddIds(p, "images/level_1/", cars.empty() ? Range(1, 969) : cars);
+  AddIds(p, "images/level_1/", Column("models.csv", "id"));
+  AddIds(p, "images/level_1/", Column("compare_power.csv", "id"));
+  AddIds(p, "images/level_1/", Column("compare_acceleration.csv", "img"));
+  auto laps = Column("compare_nurburgring.csv", "id");
+  AddIds(p, "images/level_2/", laps.empty() ? Range(1, 90) : laps);
+  AddIds(p, "images/car_logos/", Range(1, 78));
+  AddIds(p, "images/car_logos/", Column("logos.csv", "id"));
+  AddIds(p, "images/collection_cars/", Range(0, 35));
+  AddIds(p, "images/flags/", Lines(kSource + "/tables/flag_codes.txt"));
+  AddIds(p, "images/flags/", Column("opponents.csv", "country"));
+  p.insert("images/flags/WW");
+  for (const char* icon : {"gas", "dollar", "Slider_knob", "Slider_knob_white", "circle_orange", "circle_white", "mask-square"}) {
+    p.insert(std::string("images/icons/") + icon);
+  }
+  AddIds(p, "images/icons/", kTintedIcons);
+  for (const char* bg : {"bg", "bg-2", "bg-3", "bg-4", "mask_2", "mask_4"}) p.insert(std::string("images/bg/") + bg);
+  for (int i = 0; i <= 5; ++i) p.insert("images/masks/mask_" + std::to_string(i));
+  for (const char* ui : {"panel", "button", "pill", "circle", "hex", "card", "shadow", "gradient_v", "glow", "spark"}) {
+    p.insert(std::string("images/ui/") + ui);
+  }
+  return p;
+}
+
+std::string Png(const std::string& resource) { return kGenerated + "/" + resource + ".png"; }
+
+std::string Report(const std::vector<std::string>& problems) {
+  std::ostringstream os;
+  os << problems.size() << " problem(s):";
+  for (size_t i = 0; i < problems.size() && i < 25; ++i) os << "\n  " << problems[i];
+  return os.str();
+}
+
+// ---- Every named resource -------------------------------------------------------------------
+
+TEST(GeneratedAssets, EveryPicturePathResolvesToADecodablePng) {
+  auto paths = PicturePaths();
+  ASSERT_GT(paths.size(), 1000u) << "the table list of car ids is missing";
+  std::vector<std::string> problems;
+  for (const auto& r : paths) {
+    if (!std::filesystem::exists(Png(r))) {
+      problems.push_back(r + ": no file");
+      continue;
+    }
+    auto pic = LoadPng(Png(r));
+    if (!pic || pic->w < 16 || pic->h < 16) problems.push_back(r + ": does not decode as a picture");
+  }
+  EXPECT_TRUE(problems.empty()) << Report(problems);
+}
+
+TEST(GeneratedAssets, EverySoundClipIsAPcmWaveWithSound) {
+  std::vector<std::string> problems;
+  std::set<std::vector<int16_t>> seen;
+  for (const auto& name : kClips) {
+    auto w = LoadWav(kGenerated + "/sounds/" + name + ".wav");
+    if (!w) {
+      problems.push_back(name + ": missing or not a wave file");
+      continue;
+    }
+    if (w->format != 1 || w->bits != 16 || (w->rate != 44100 && w->rate != 22050) || w->channels < 1) {
+      problems.push_back(name + ": not 16-bit PCM at 44100 or 22050 Hz");
+    }
+    int peak = 0;
+    for (int16_t s : w->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    double seconds = static_cast<double>(w->samples.size()) / std::max(1, w->rate * w->channels);
+    if (peak < 3000) problems.push_back(name + ": silent");
+    if (name != "Music_1" && (seconds < 0.03 || seconds > 3)) problems.push_back(name + ": not a short effect");
+    if (!seen.insert(w->samples).second) problems.push_back(name + ": the same sound as another clip");
+  }
+  EXPECT_TRUE(problems.empty()) << Report(problems);
+}
+
+TEST(GeneratedAssets, MusicIsLongAndLoopsWithoutAClick) {
+  auto w = LoadWav(kGenerated + "/sounds/Music_1.wav");
+  ASSERT_TRUE(w);
+  ASSERT_EQ(w->channels, 1);
+  const auto& s = w->samples;
+  double seconds = static_cast<double>(s.size()) / w->rate;
+  EXPECT_GE(seconds, 15.0);
+  EXPECT_LE(seconds, 40.0);
+  // The jump from the last sample back to the first must look like any step inside.
+  std::vector<int> steps;
+  for (size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
+  std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() * 99 / 100), steps.end());
+  int p99 = steps[steps.size() * 99 / 100];
+  EXPECT_LE(std::abs(s.front() - s.back()), p99) << "a click where the music starts over";
+}
+
+// ---- Pictures that are quiz questions --------------------------------------------------------
+
+struct Thumb {
+  std::string name;
+  std::vector<float> v;
+};
+
+// A 32x20 average of the picture, enough to tell two cars apart.
+Thumb Thumbnail(const std::string& name, const Picture& p) {
+  constexpr int tw = 32, th = 20;
+  Thumb t{name, std::vector<float>(tw * th * 3, 0.0f)};
+  for (int y = 0; y < p.h; ++y) {
+    for (int x = 0; x < p.w; ++x) {
+      const uint8_t* px = p.At(x, y);
+      size_t cell = static_cast<size_t>((y * th / p.h) * tw + (x * tw / p.w)) * 3;
+      for (size_t c = 0; c < 3; ++c) t.v[cell + c] += px[c];
+    }
+  }
+  float n = static_cast<float>(p.w / tw) * static_cast<float>(p.h / th);
+  for (float& f : t.v) f /= n;
+  return t;
+}
+
+float Distance(const Thumb& a, const Thumb& b) {
+  float d = 0;
+  for (size_t i = 0; i < a.v.size(); ++i) d += std::fabs(a.v[i] - b.v[i]);
+  return d / static_cast<float>(a.v.size());
+}
+
+class CarPictures : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CarPictures, AreOpaque800x500AndDifferentForEveryCar) {
+  std::string folder = GetParam();
+  std::vector<Thumb> thumbs;
+  std::vector<std::string> problems;
+  for (const auto& r : PicturePaths()) {
+    if (r.rfind(folder, 0) != 0) continue;
+    auto pic = LoadPng(Png(r));
+    if (!pic) continue;  // reported by the path test
+    if (pic->w != 800 || pic->h != 500) problems.push_back(r + ": not 800x500");
+    if (pic->At(0, 0)[3] != 255 || pic->At(799, 499)[3] != 255) problems.push_back(r + ": not opaque");
+    thumbs.push_back(Thumbnail(r, *pic));
+  }
+  ASSERT_GE(thumbs.size(), 90u);
+  // Two cars whose pictures differ by less than one level in 255 on average would be
+  // the same question twice.
+  for (size_t i = 0; i < thumbs.size(); ++i) {
+    for (size_t j = i + 1; j < thumbs.size(); ++j) {
+      if (Distance(thumbs[i], thumbs[j]) < 1.0f) problems.push_back(thumbs[i].name + " looks like " + thumbs[j].name);
+    }
+  }
+  EXPECT_TRUE(problems.empty()) << Report(problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, CarPictures, ::testing::Values("images/level_1/", "images/level_2/"));
+
+TEST(GeneratedAssets, PicturesCarryNoTextChunks) {
+  // A tEXt chunk naming the car or brand would hand the answer to anyone who looks.
+  std::vector<std::string> problems;
+  for (const auto& r : PicturePaths()) {
+    for (const auto& type : PngChunks(Png(r))) {
+      if (type == "tEXt" || type == "zTXt" || type == "iTXt") problems.push_back(r + ": has a " + type + " chunk");
+    }
+  }
+  EXPECT_TRUE(problems.empty()) << Report(problems);
+}
+
+TEST(GeneratedAssets, LogosAreDistinctEmblemsOnTransparency) {
+  std::set<std::vector<uint8_t>> seen;
+  std::vector<std::string> problems;
+  for (const auto& r : PicturePaths()) {
+    if (r.rfind("images/car_logos/", 0) != 0) continue;
+    auto pic = LoadPng(Png(r));
+    if (!pic) continue;
+    if (pic->w != 512 || pic->h != 512) problems.push_back(r + ": not 512x512");
+    if (pic->At(2, 2)[3] != 0) problems.push_back(r + ": background is not transparent");
+    if (!seen.insert(pic->rgba).second) problems.push_back(r + ": the same emblem as another logo");
+  }
+  EXPECT_TRUE(problems.empty()) << Report(problems);
+}
+
+// ---- Shapes the renderer tints or masks with --------------------------------------------------
+
+TEST(GeneratedAssets, TintedShapesAreWhiteOnTransparency) {
+  std::vector<std::string> names;
+  for (const auto& icon : kTintedIcons) names.push_back("images/icons/" + icon);
+  for (int i = 0; i <= 5; ++i) names.push_back("images/masks/mask_" + std::to_string(i));
+  for (const char* n : {"images/bg/mask_2", "images/bg/mask_4", "images/icons/Slider_knob_white", "images/icons/circle_white",
+                        "images/ui/panel", "images/ui/button", "images/ui/pill", "images/ui/circle", "images/ui/hex",
+                        "images/ui/card", "images/ui/gradient_v", "images/ui/glow", "images/ui/spark"}) {
+    names.push_back(n);
+  }
+  std::vector<std::string> problems;
+  for (const auto& r : names) {
+    auto pic = LoadPng(Png(r));
+    if (!pic) {
+      problems.push_back(r + ": missing");
+      continue;
+    }
+    int covered = 0, transparent = 0;
+    bool white = true;
+    for (int y = 0; y < pic->h; ++y) {
+      for (int x = 0; x < pic->w; ++x) {
+        const uint8_t* px = pic->At(x, y);
+        if (px[3] == 0) ++transparent;
+        if (px[3] > 16) {
+          ++covered;
+          if (px[0] < 250 || px[1] < 250 || px[2] < 250) white = false;
+        }
+      }
+    }
+    if (!white) problems.push_back(r + ": has colour, so a tint would be wrong");
+    if (covered == 0) problems.push_back(r + ": empty");
+    bool uiShape = r.rfind("images/ui/", 0) == 0;  // these may fill their whole frame
+    if (!uiShape && transparent == 0) problems.push_back(r + ": no transparent area to mask with");
+  }
+  EXPECT_TRUE(problems.empty()) << Report(problems);
+}
+
+TEST(GeneratedAssets, SquareMaskIsAPlainOpaqueWindow) {
+  auto pic = LoadPng(Png("images/icons/mask-square"));
+  ASSERT_TRUE(pic);
+  EXPECT_EQ(pic->w, pic->h);
+  for (size_t i = 0; i < pic->rgba.size(); ++i) ASSERT_EQ(pic->rgba[i], 255) << "at byte " << i;
+}
+
+TEST(GeneratedAssets, FlagsHaveTheFlagShape) {
+  std::vector<std::string> problems;
+  for (const auto& r : PicturePaths()) {
+    if (r.rfind("images/flags/", 0) != 0) continue;
+    auto pic = LoadPng(Png(r));
+    if (pic && (pic->w != 300 || pic->h != 200)) problems.push_back(r + ": not 300x200");
+  }
+  EXPECT_TRUE(problems.empty()) << Report(problems);
+}
+
+TEST(GeneratedAssets, BackgroundsArePortrait) {
+  for (const char* bg : {"bg", "bg-2", "bg-3", "bg-4"}) {
+    auto pic = LoadPng(Png(std::string("images/bg/") + bg));
+    ASSERT_TRUE(pic) << bg;
+    EXPECT_EQ(pic->w, 1080) << bg;
+    EXPECT_EQ(pic->h, 1920) << bg;
+  }
+}
+
+TEST(GeneratedAssets, CardFramesShowTheRarity) {
+  // 0-11 common, 12-23 rare, 24-35 legendary: the frame's colour says which.
+  struct Case {
+    int from, to;
+    const char* rarity;
+  };
+  for (const Case& c : {Case{0, 11, "common"}, Case{12, 23, "rare"}, Case{24, 35, "legendary"}}) {
+    for (int card = c.from; card <= c.to; ++card) {
+      auto pic = LoadPng(Png("images/collection_cars/" + std::to_string(card)));
+      ASSERT_TRUE(pic) << card;
+      ASSERT_EQ(pic->w, 600);
+      ASSERT_EQ(pic->h, 400);
+      const uint8_t* px = pic->At(8, pic->h / 2);  // on the frame, left edge
+      int r = px[0], g = px[1], b = px[2];
+      std::string seen = r > b + 40 && g > b ? "legendary" : (r > g + 20 && b > g + 20) ? "rare" : b > r ? "common" : "?";
+      EXPECT_EQ(seen, c.rarity) << "card " << card << " frame " << r << "," << g << "," << b;
+    }
+  }
+}
+
+}  // namespace

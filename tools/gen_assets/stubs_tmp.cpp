@@ -1,4 +1,0 @@
-#include "Families.h"
-namespace gen {
-void AddCollectionJobs(Jobs&, const Tables&) {}
-}
