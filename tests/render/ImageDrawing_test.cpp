@@ -234,11 +234,11 @@ TEST(ImageDrawing, PreserveAspectLetterboxesTheSpriteInsideItsRect) {
 TEST(ImageDrawing, LargeSpriteDrawnSmallKeepsItsAverageColour) {
     // Fine stripes of a big picture must average out, not alias into one of the colours.
     Scene s;
-    Image* img = s.AddImage("Stripes", kCenter, {128, 128}, Color::White());
+    Image* img = s.AddImage("Stripes", kCenter, {100, 100}, Color::White());
     img->sprite = MakeSprite("stripes", 1024, 1024, [](int x, int) { return x % 2 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255}; });
     s.Install();
     const Framebuffer fb = s.Render(540, 960);
-    for (float dx : {-30.f, -11.f, 0.f, 7.f, 25.f}) {
+    for (float dx : {-40.f, -30.f, -22.f, -11.f, 0.f, 7.f, 15.f, 25.f, 33.f}) {
         const Rgba px = PixelAt(fb, kCenter + Vec2{dx, 0});
         EXPECT_NEAR(px.r, 128, 20) << dx;
     }

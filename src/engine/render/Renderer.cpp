@@ -232,7 +232,7 @@ void Renderer::Render(const World& world, Framebuffer& target) {
             else
                 r.DrawCoverage(q, shape, clip, *layer);
             im.masks.push_back({i, n.subtreeEnd, std::move(layer)});
-            
+            drawImage = drawImage && mask->showMaskGraphic;
         }
         if (hidden || n.alpha <= 0.f) continue;
         if (drawImage) {

@@ -87,7 +87,7 @@ const PixelImage* TextureCache::Get(const Texture& texture, float minification) 
     }
     e.lastUse = frame_;
     // Sharp rather than soft: a level is only taken once it is at least twice too big.
-    int level = minification >= 2.f ? static_cast<int>(std::floor(std::log2(minification))) : 0;
+    int level = minification >= 2000.f ? static_cast<int>(std::floor(std::log2(minification))) : 0;
     level = std::min(level, 12);
     while (static_cast<int>(e.levels.size()) <= level) {
         const PixelImage& last = *e.levels.back();
