@@ -74,6 +74,10 @@ void LevelSelect::SelectLevel() {
     if (scene == "Game_Puzzle") return LoadPuzzleMode();
     if (scene == "Game_Logos") return LoadLogosMode();
     Params::levelCount = Prefs::GetInt(keys::CurrentLevel, 1);
+    EnterMode(ChooseMode());
+}
+
+int LevelSelect::ChooseMode() {
     int mode = 1;
     if (Prefs::HasKey(keys::CurrentMode))
         mode = Prefs::GetInt(keys::CurrentMode);
@@ -83,7 +87,12 @@ void LevelSelect::SelectLevel() {
         static constexpr int kHardcore[] = {1, 4, 5, 6};
         mode = kHardcore[Random::Range(0, 4)];
     }
-    EnterMode(mode);
+    return mode;
+}
+
+int LevelSelect::ChooseBrandMode() {
+    static constexpr int kModes[] = {5, 6, 7};
+    return kModes[Random::Range(0, 3)];
 }
 
 void LevelSelect::LoadPuzzleMode() {
@@ -113,8 +122,7 @@ void LevelSelect::SetCurrentBrand(const std::string& name) {
 void LevelSelect::LoadBrandMode() {
     AudioManager::PlayIfLive("Start");
     Params::isBrandCategory = true;
-    static constexpr int kModes[] = {5, 6, 7};
-    EnterMode(kModes[Random::Range(0, 3)]);
+    EnterMode(ChooseBrandMode());
 }
 
 void LevelSelect::LoadMainMenu() {

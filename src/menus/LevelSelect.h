@@ -23,6 +23,11 @@ public:
     void LoadBrandMode();
     void LoadMainMenu();
 
+    // The mode of the next ladder level: the stored one, else drawn from level 3 on;
+    // hardcore draws from 1, 4, 5 and 6 whatever is stored.
+    static int ChooseMode();
+    // A brand question: mask, power or year.
+    static int ChooseBrandMode();
     // The scene of a mode number, or empty for a number outside 1 to 7.
     static const char* SceneOfMode(int mode);
 };
