@@ -13,12 +13,16 @@ VORNA_REGISTER(LocalizedText, Component) {
 void LocalizedText::Apply() {
     Text* text = gameObject()->GetComponent<Text>();
     if (!text || phrase.empty()) return;
+    // A text that code has written since the scene was built is left alone: an object
+    // first shown later must not lose what a controller put there meanwhile.
+    if (!text->text.empty() && text->text != phrase && text->text != applied_) return;
     std::string value = Localization::Get(phrase);
     // Upper case for Latin letters only; other scripts keep their own case.
     if (upperCase)
         for (char& c : value)
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    text->text = std::move(value);
+    text->text = value;
+    applied_ = std::move(value);
 }
 
 }  // namespace vorna

@@ -13,6 +13,9 @@ public:
     bool upperCase = false;
     void Awake() override { Apply(); }
     void Apply();
+
+private:
+    std::string applied_;
 };
 
 }  // namespace vorna
