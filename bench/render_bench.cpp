@@ -13,7 +13,9 @@ namespace {
 using scenekit::MakeSprite;
 using scenekit::Rgba;
 
-int Noise(int x, int y) { return static_cast<int>((static_cast<unsigned>(x * 73856093) ^ static_cast<unsigned>(y * 19349663)) % 32u); }
+int Noise(int x, int y) {
+    return static_cast<int>(((static_cast<unsigned>(x) * 73856093u) ^ (static_cast<unsigned>(y) * 19349663u)) % 32u);
+}
 
 Sprite Photo(int seed) {
     return MakeSprite("photo" + std::to_string(seed), 640, 480, [seed](int x, int y) {

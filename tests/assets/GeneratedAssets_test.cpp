@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -211,7 +212,7 @@ std::string Report(const std::vector<std::string>& problems) {
 
 TEST(GeneratedAssets, EveryPicturePathResolvesToADecodablePng) {
   auto paths = PicturePaths();
-  ASSERT_GT(paths.size(), 1000u) << "the table list of car ids is missing";
+  ASSERT_GT(paths.size(), 1000u) << "far fewer resources than the game names";
   std::vector<std::string> problems;
   for (const auto& r : paths) {
     if (!std::filesystem::exists(Png(r))) {
@@ -221,6 +222,37 @@ TEST(GeneratedAssets, EveryPicturePathResolvesToADecodablePng) {
     auto pic = LoadPng(Png(r));
     if (!pic || pic->w < 16 || pic->h < 16) problems.push_back(r + ": does not decode as a picture");
   }
+  EXPECT_TRUE(problems.empty()) << Report(problems);
+}
+
+TEST(GeneratedAssets, EveryPathTheScenesAndPrefabsNameResolves) {
+  // Layouts name sprites and clips directly; each must be found where the game looks,
+  // generated or shipped, under any extension the loader accepts.
+  const std::regex literal("\"((images|sounds)/[A-Za-z0-9_./-]+)\"");
+  std::vector<std::string> problems;
+  int named = 0;
+  for (const char* folder : {"scenes", "prefabs"}) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kSource + "/" + folder, ec)) {
+      if (entry.path().extension() != ".json") continue;
+      auto bytes = Bytes(entry.path().string());
+      std::string text(bytes.begin(), bytes.end());
+      for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
+        std::string r = (*it)[1];
+        if (r.back() == '/') continue;  // a folder the code appends an id to
+        ++named;
+        bool sound = r.rfind("sounds/", 0) == 0;
+        std::vector<std::string> exts = sound ? std::vector<std::string>{".wav", ".ogg", ".mp3"}
+                                              : std::vector<std::string>{".png", ".jpg", ".jpeg"};
+        bool found = false;
+        for (const auto& root : {kGenerated, kSource}) {
+          for (const auto& e : exts) found = found || std::filesystem::exists(root + "/" + r + e);
+        }
+        if (!found) problems.push_back(entry.path().filename().string() + " names " + r + ", which is nowhere");
+      }
+    }
+  }
+  if (named == 0) GTEST_SKIP() << "no scene or prefab names a resource yet";
   EXPECT_TRUE(problems.empty()) << Report(problems);
 }
 
@@ -316,7 +348,7 @@ TEST_P(CarPictures, AreOpaque800x500AndDifferentForEveryCar) {
   EXPECT_TRUE(problems.empty()) << Report(problems);
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, CarPictures, ::testing::Values("images/level_1/", "images/level_2/"));
+INSTANTIATE_TEST_SUITE_P(GeneratedAssets, CarPictures, ::testing::Values("images/level_1/", "images/level_2/"));
 
 TEST(GeneratedAssets, PicturesCarryNoTextChunks) {
   // A tEXt chunk naming the car or brand would hand the answer to anyone who looks.

@@ -76,17 +76,6 @@ Path& Path::LineTo(float x, float y) {
   return *this;
 }
 
-Path& Path::QuadTo(float cx, float cy, float x, float y) {
-  Vec2 p0 = current_.empty() ? Vec2{cx, cy} : current_.back();
-  Vec2 c{cx, cy}, p1{x, y};
-  int n = CurveSteps(Length(c - p0) + Length(p1 - c));
-  for (int i = 1; i <= n; ++i) {
-    float t = static_cast<float>(i) / static_cast<float>(n), u = 1 - t;
-    current_.push_back(p0 * (u * u) + c * (2 * u * t) + p1 * (t * t));
-  }
-  return *this;
-}
-
 Path& Path::CubicTo(float c1x, float c1y, float c2x, float c2y, float x, float y) {
   Vec2 p0 = current_.empty() ? Vec2{c1x, c1y} : current_.back();
   Vec2 c1{c1x, c1y}, c2{c2x, c2y}, p1{x, y};
@@ -271,38 +260,6 @@ std::vector<Vec2> RoundCorners(const std::vector<Vec2>& pts, const std::vector<f
   return out;
 }
 
-std::vector<Vec2> InsetConvex(const std::vector<Vec2>& pts, float d) {
-  size_t n = pts.size();
-  if (n < 3) return pts;
-  float sign = SignedArea(pts) > 0 ? 1.0f : -1.0f;
-  // Offset lines: point + direction, moved along the inward normal.
-  std::vector<Vec2> lp(n), ld(n);
-  for (size_t i = 0; i < n; ++i) {
-    Vec2 a = pts[i], b = pts[(i + 1) % n];
-    Vec2 dir = b - a;
-    float len = std::max(Length(dir), 1e-6f);
-    dir = dir * (1.0f / len);
-    // With y down, a positive-area polygon has its inside to the right of each edge.
-    Vec2 inward{-dir.y * sign, dir.x * sign};
-    lp[i] = a + inward * d;
-    ld[i] = dir;
-  }
-  std::vector<Vec2> out(n);
-  for (size_t i = 0; i < n; ++i) {
-    size_t j = (i + n - 1) % n;  // the edge ending at vertex i
-    Vec2 p = lp[j], r = ld[j], q = lp[i], s = ld[i];
-    float cross = r.x * s.y - r.y * s.x;
-    if (std::fabs(cross) < 1e-6f) {
-      out[i] = q;
-      continue;
-    }
-    Vec2 qp = q - p;
-    float t = (qp.x * s.y - qp.y * s.x) / cross;
-    out[i] = p + r * t;
-  }
-  return out;
-}
-
 // ---- Paint ------------------------------------------------------------------------------
 
 Paint Paint::Linear(Vec2 from, Vec2 to, std::vector<Stop> stops) {
@@ -364,10 +321,6 @@ Color Paint::At(float x, float y) const {
 
 void Mask::Multiply(const Mask& other) {
   for (size_t i = 0; i < a.size() && i < other.a.size(); ++i) a[i] *= other.a[i];
-}
-
-void Mask::Invert() {
-  for (float& v : a) v = 1.0f - v;
 }
 
 // ---- Rasterizer -------------------------------------------------------------------------
@@ -645,6 +598,18 @@ Color Canvas::Get(int x, int y) const {
   const float* p = &px_[(static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 4];
   if (p[3] <= 0) return kClear;
   return {p[0] / p[3], p[1] / p[3], p[2] / p[3], p[3]};
+}
+
+Canvas Canvas::Crop(int x, int y, int w, int h) const {
+  Canvas out(w, h);
+  for (int row = 0; row < h; ++row) {
+    int sy = std::clamp(y + row, 0, h_ - 1);
+    int sx = std::clamp(x, 0, w_ - 1);
+    int n = std::min(w, w_ - sx);
+    std::copy_n(&px_[(static_cast<size_t>(sy) * static_cast<size_t>(w_) + static_cast<size_t>(sx)) * 4], static_cast<size_t>(n) * 4,
+                &out.px_[static_cast<size_t>(row) * static_cast<size_t>(w) * 4]);
+  }
+  return out;
 }
 
 std::vector<uint8_t> Canvas::ToBytes(bool withAlpha) const {

@@ -42,7 +42,6 @@ class Path {
  public:
   Path& MoveTo(float x, float y);
   Path& LineTo(float x, float y);
-  Path& QuadTo(float cx, float cy, float x, float y);
   Path& CubicTo(float c1x, float c1y, float c2x, float c2y, float x, float y);
   Path& Close(bool hole = false);
 
@@ -55,7 +54,7 @@ class Path {
   // rotation in radians; 0 puts the first point straight up
   Path& Star(float cx, float cy, float outer, float inner, int points, float rotation = 0, bool hole = false);
   Path& RegularPolygon(float cx, float cy, float r, int sides, float rotation = 0, bool hole = false);
-  // Round caps and joins; pieces overlap, which the fill rule merges.
+  // Round caps and round joins at sharp turns; pieces overlap, which the fill rule merges.
   Path& Stroke(const std::vector<Vec2>& pts, float width, bool closed = false);
   Path& Line(float x0, float y0, float x1, float y1, float width);
   Path& Arc(float cx, float cy, float r, float a0, float a1, float width);  // stroked arc
@@ -76,8 +75,6 @@ class Path {
 std::vector<Vec2> ArcPoints(float cx, float cy, float rx, float ry, float a0, float a1, int steps = 0);
 // Replaces each corner by a quadratic curve cutting `radius[i]` off both sides.
 std::vector<Vec2> RoundCorners(const std::vector<Vec2>& pts, const std::vector<float>& radius, bool closed = true);
-// Moves every edge of a convex polygon inwards by d.
-std::vector<Vec2> InsetConvex(const std::vector<Vec2>& pts, float d);
 
 struct Stop {
   float at;
@@ -114,7 +111,6 @@ struct Mask {
   std::vector<float> a;
   float At(int x, int y) const { return a[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]; }
   void Multiply(const Mask& other);
-  void Invert();
 };
 
 class Canvas {
@@ -126,13 +122,15 @@ class Canvas {
   void Fill(const Path& path, const Paint& paint, float opacity = 1.0f, const Mask* clip = nullptr);
   void FillAll(const Paint& paint, float opacity = 1.0f, const Mask* clip = nullptr);
   Mask MakeMask(const Path& path) const;
-  // Source-over of another canvas of the same size; `mirrorY` flips it about row `axis`.
+  // Source-over of another canvas of the same size.
   void Composite(const Canvas& src, float opacity = 1.0f);
+  // The same, flipped about row `axis` and fading out over fadeLength rows: a reflection.
   void CompositeMirrored(const Canvas& src, float axis, float fadeLength, float opacity);
   // Three box passes approximate a gaussian of the given radius.
   void Blur(int radius);
 
   Color Get(int x, int y) const;  // straight alpha
+  Canvas Crop(int x, int y, int w, int h) const;
   std::vector<uint8_t> ToBytes(bool withAlpha) const;
 
  private:

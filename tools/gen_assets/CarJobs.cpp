@@ -15,8 +15,8 @@ namespace {
 constexpr int kFallbackCars = 1000;
 constexpr int kFallbackLaps = 120;
 
-CarSpec SpecForCar(const Tables& t, const CarRow& car) {
-  CarSpec s;
+CarFacts FactsForCar(const Tables& t, const CarRow& car) {
+  CarFacts s;
   s.seed = Mix64(static_cast<uint64_t>(car.id) * uint64_t{0x9E3779B97F4A7C15} ^ uint64_t{0x1EAF});
   Rng rng(s.seed);
   s.year = car.year;
@@ -34,14 +34,14 @@ CarSpec SpecForCar(const Tables& t, const CarRow& car) {
   return s;
 }
 
-void AddPicture(Jobs& jobs, std::string path, CarSpec spec) {
+void AddPicture(Jobs& jobs, std::string path, CarFacts facts) {
   jobs.push_back({std::move(path),
-                  [spec](const std::string& full) { return WritePng(full, CarPicture(spec), false); }, 3});
+                  [facts](const std::string& full) { return WritePng(full, CarPicture(facts), false); }, 3});
 }
 
 }  // namespace
 
-CarSpec SpecForName(const Tables& t, const std::string& name, int year, int hp, const std::string& salt) {
+CarFacts FactsForName(const Tables& t, const std::string& name, int year, int hp, const std::string& salt) {
   // Names are matched exactly: a near miss would borrow the wrong car's look.
   static std::mutex m;
   static std::unordered_map<const Tables*, std::unordered_map<std::string, const CarRow*>> index;
@@ -55,9 +55,9 @@ CarSpec SpecForName(const Tables& t, const std::string& name, int year, int hp, 
     auto it = byName.find(name);
     if (it != byName.end()) match = it->second;
   }
-  CarSpec s;
+  CarFacts s;
   if (match) {
-    s = SpecForCar(t, *match);
+    s = FactsForCar(t, *match);
   } else {
     s.hp = hp > 0 ? hp : 300;
     s.year = year > 0 ? year : 2010;
@@ -78,11 +78,11 @@ void AddCarJobs(Jobs& jobs, const Tables& t) {
     for (int id = 1; id <= kFallbackCars; ++id) {
       CarRow row;
       row.id = id;
-      AddPicture(jobs, "images/level_1/" + std::to_string(id) + ".png", SpecForCar(t, row));
+      AddPicture(jobs, "images/level_1/" + std::to_string(id) + ".png", FactsForCar(t, row));
     }
   } else {
     for (const auto& car : t.cars) {
-      AddPicture(jobs, "images/level_1/" + std::to_string(car.id) + ".png", SpecForCar(t, car));
+      AddPicture(jobs, "images/level_1/" + std::to_string(car.id) + ".png", FactsForCar(t, car));
     }
   }
   std::vector<NamedRow> laps = t.laps;
@@ -98,7 +98,7 @@ void AddCarJobs(Jobs& jobs, const Tables& t) {
       int secs = (time->second / 100) * 60 + time->second % 100;
       hp = std::clamp(1000 - (secs - 395) * 6, 150, 1100);
     }
-    AddPicture(jobs, "images/level_2/" + std::to_string(lap.id) + ".png", SpecForName(t, lap.name, lap.year, hp, "lap:"));
+    AddPicture(jobs, "images/level_2/" + std::to_string(lap.id) + ".png", FactsForName(t, lap.name, lap.year, hp, "lap:" + std::to_string(lap.id) + ":"));
   }
 }
 

@@ -13,6 +13,9 @@ namespace gen {
 
 namespace {
 
+// Backdrops are drawn wider than the picture; each picture shows its own slice.
+constexpr int kPan = 480;
+
 enum Variant { StudioLight, StudioDark, DayRoad, SunsetRoad, NightCity, Desert, Coast, Mountains, Track, kVariants };
 
 float Smooth01(float t) {
@@ -225,8 +228,8 @@ std::shared_ptr<const Canvas> Cached(int variant, int w, int h, float gy) {
   return it->second;
 }
 
-int ChooseBackdrop(const CarSpec& spec, Rng& rng) {
-  switch (spec.body) {
+int ChooseBackdrop(const CarFacts& facts, Rng& rng) {
+  switch (facts.body) {
     case Body::Supercar:
     case Body::Muscle: {
       int opts[] = {Track, StudioDark, NightCity, SunsetRoad, StudioLight, Desert};
@@ -246,28 +249,30 @@ int ChooseBackdrop(const CarSpec& spec, Rng& rng) {
 int BackdropCount() { return kVariants; }
 
 void PrepareBackdrops(int w, int h, float groundY) {
-  for (int v = 0; v < kVariants; ++v) Cached(v, w, h, groundY);
+  for (int v = 0; v < kVariants; ++v) Cached(v, w + kPan, h, groundY);
 }
 
-Canvas Backdrop(int variant, int w, int h, float groundY, uint64_t) {
-  return *Cached(((variant % kVariants) + kVariants) % kVariants, w, h, groundY);
+Canvas Backdrop(int variant, int w, int h, float groundY, uint64_t panSeed) {
+  auto wide = Cached(((variant % kVariants) + kVariants) % kVariants, w + kPan, h, groundY);
+  return wide->Crop(static_cast<int>(Mix64(panSeed) % kPan), 0, w, h);
 }
 
 bool BackdropHasReflection(int variant) {
   return variant == StudioLight || variant == StudioDark || variant == NightCity;
 }
 
-Canvas CarPicture(const CarSpec& spec) {
-  Rng rng(spec.seed ^ 0xBACCD0ull);
-  int variant = ChooseBackdrop(spec, rng);
+Canvas CarPicture(const CarFacts& facts) {
+  Rng rng(facts.seed ^ 0xBACCD0ull);
+  int variant = ChooseBackdrop(facts, rng);
   CarPlacement where;
   where.cx = 400;
   where.groundY = kCarGroundY;
-  Canvas out = *Cached(variant, kCarWidth, kCarHeight, where.groundY);
+  where.cx += rng.Range(-24, 24);
+  Canvas out = Backdrop(variant, kCarWidth, kCarHeight, where.groundY, rng.Next());
   Canvas car(kCarWidth, kCarHeight);
-  DrawCar(car, spec, where);
+  DrawCar(car, facts, where);
   bool dark = variant == StudioDark || variant == NightCity;
-  DrawCarShadow(out, spec, where, dark ? 1.0f : 0.8f);
+  DrawCarShadow(out, facts, where, dark ? 1.0f : 0.8f);
   if (BackdropHasReflection(variant)) out.CompositeMirrored(car, where.groundY, 110, dark ? 0.2f : 0.28f);
   out.Composite(car);
   return out;

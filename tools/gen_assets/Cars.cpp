@@ -93,7 +93,7 @@ Shape Template(Body body, Rng& rng, int year) {
   Shape s;
   // Side glass follows knots 3 to 6 (cowl, roof front, roof rear, deck); it is worked out
   // once the outline has its final shape.
-  auto glassFrom = [&](Vec2, Vec2, Vec2, Vec2, float beltF, float beltR, float aInset, float cInset) {
+  auto glassFrom = [&](float beltF, float beltR, float aInset, float cInset) {
     s.glassRule = true;
     s.beltF = beltF, s.beltR = beltR, s.aInset = aInset, s.cInset = cInset;
   };
@@ -106,7 +106,7 @@ Shape Template(Body body, Rng& rng, int year) {
       s.knots = {{L - 0.10f, 0.24f, 0.06f}, {L, 0.52f, 0.14f}, {L - 0.12f, 0.80f, 0.16f}, {cowl.x, cowl.y, 0.05f},
                  {rf.x, rf.y, 0.35f}, {rr.x, rr.y, 0.45f}, {deck.x, deck.y, 0.10f}, {0.05f, 1.02f, 0.10f},
                  {0.0f, 0.62f, 0.18f}, {0.10f, 0.26f, 0.06f}};
-      glassFrom(cowl, rf, rr, deck, 0.99f, 0.99f, 0.09f, 0.10f);
+      glassFrom(0.99f, 0.99f, 0.09f, 0.10f);
       s.pillars = {0.5f};
       break;
     }
@@ -131,7 +131,7 @@ Shape Template(Body body, Rng& rng, int year) {
       s.knots = {{L - 0.10f, 0.22f, 0.06f}, {L, 0.48f, 0.14f}, {L - 0.12f, 0.74f, 0.16f}, {cowl.x, cowl.y, 0.05f},
                  {rf.x, rf.y, 0.35f}, {rr.x, rr.y, 0.55f}, {deck.x, deck.y, 0.10f}, {0.04f, 0.98f, 0.10f},
                  {0.0f, 0.60f, 0.18f}, {0.10f, 0.24f, 0.06f}};
-      glassFrom(cowl, rf, rr, deck, 0.95f, 0.96f, 0.09f, 0.14f);
+      glassFrom(0.95f, 0.96f, 0.09f, 0.14f);
       s.pillars = {0.78f};
       break;
     }
@@ -145,7 +145,7 @@ Shape Template(Body body, Rng& rng, int year) {
       s.knots = {{L - 0.08f, 0.25f, 0.05f}, {L, 0.66f, 0.08f}, {L - 0.06f, 0.86f, 0.05f}, {cowl.x, cowl.y, 0.04f},
                  {rf.x, rf.y, 0.28f}, {rr.x, rr.y, 0.35f}, {deck.x, deck.y, 0.08f}, {0.02f, 0.99f, 0.04f},
                  {0.0f, 0.62f, 0.10f}, {0.10f, 0.26f, 0.05f}};
-      glassFrom(cowl, rf, rr, deck, 0.95f, 0.96f, 0.09f, 0.12f);
+      glassFrom(0.95f, 0.96f, 0.09f, 0.12f);
       s.pillars = {0.8f};
       break;
     }
@@ -156,7 +156,7 @@ Shape Template(Body body, Rng& rng, int year) {
       s.knots = {{L - 0.10f, 0.24f, 0.06f}, {L, 0.52f, 0.14f}, {L - 0.12f, 0.78f, 0.16f}, {cowl.x, cowl.y, 0.05f},
                  {rf.x, rf.y, 0.35f}, {rr.x, rr.y, 0.30f}, {deck.x, deck.y, 0.06f}, {0.02f, 0.94f, 0.08f},
                  {0.0f, 0.60f, 0.14f}, {0.08f, 0.26f, 0.06f}};
-      glassFrom(cowl, rf, rr, deck, 1.0f, 1.02f, 0.09f, 0.16f);
+      glassFrom(1.0f, 1.02f, 0.09f, 0.16f);
       s.pillars = fourDoors ? std::vector<float>{0.45f, 0.82f} : std::vector<float>{0.72f};
       break;
     }
@@ -167,7 +167,7 @@ Shape Template(Body body, Rng& rng, int year) {
       s.knots = {{L - 0.10f, 0.24f, 0.06f}, {L, 0.52f, 0.14f}, {L - 0.12f, 0.80f, 0.16f}, {cowl.x, cowl.y, 0.05f},
                  {rf.x, rf.y, 0.35f}, {rr.x, rr.y, 0.22f}, {deck.x, deck.y, 0.06f}, {0.02f, 0.96f, 0.08f},
                  {0.0f, 0.62f, 0.16f}, {0.10f, 0.26f, 0.06f}};
-      glassFrom(cowl, rf, rr, deck, 0.99f, 1.0f, 0.09f, 0.12f);
+      glassFrom(0.99f, 1.0f, 0.09f, 0.12f);
       s.pillars = {0.42f, 0.8f};
       break;
     }
@@ -179,7 +179,7 @@ Shape Template(Body body, Rng& rng, int year) {
       s.knots = {{L - 0.10f, 0.36f, 0.06f}, {L, 0.76f, 0.16f}, {L - 0.12f, 1.02f, 0.18f}, {cowl.x, cowl.y, 0.05f},
                  {rf.x, rf.y, 0.30f}, {rr.x, rr.y, 0.22f}, {deck.x, deck.y, 0.06f}, {0.02f, 1.10f, 0.08f},
                  {0.0f, 0.80f, 0.15f}, {0.10f, 0.38f, 0.06f}};
-      glassFrom(cowl, rf, rr, deck, 1.16f, 1.18f, 0.10f, 0.14f);
+      glassFrom(1.16f, 1.18f, 0.10f, 0.14f);
       s.pillars = {0.45f, 0.82f};
       break;
     }
@@ -193,7 +193,7 @@ Shape Template(Body body, Rng& rng, int year) {
       s.knots = {{L - 0.08f, 0.46f, 0.05f}, {L, 0.95f, 0.08f}, {L - 0.08f, 1.28f, 0.08f}, {cowl.x, cowl.y, 0.05f},
                  {rf.x, rf.y, 0.16f}, {rr.x, rr.y, 0.12f}, {cabBack, 1.36f, 0.03f}, {cabBack - 0.06f, bedH, 0.02f},
                  {0.03f, bedH, 0.03f}, {0.0f, 0.80f, 0.06f}, {0.10f, 0.48f, 0.05f}};
-      glassFrom(cowl, rf, rr, {cabBack, 1.36f}, 1.37f, 1.37f, 0.10f, 0.10f);
+      glassFrom(1.37f, 1.37f, 0.10f, 0.10f);
       s.pillars = fourDoors ? std::vector<float>{0.52f} : std::vector<float>{};
       s.bed = true;
       s.bedFront = cabBack - 0.06f;
@@ -212,7 +212,7 @@ Shape Template(Body body, Rng& rng, int year) {
       s.knots = {{L - 0.08f, 0.30f, 0.05f}, {L, 0.62f, 0.12f}, {L - 0.18f, 1.0f, 0.20f}, {cowl.x, cowl.y, 0.10f},
                  {rf.x, rf.y, 0.30f}, {rr.x, rr.y, 0.12f}, {0.0f, 1.82f, 0.08f}, {0.0f, 0.62f, 0.10f},
                  {0.08f, 0.32f, 0.05f}};
-      glassFrom(cowl, rf, rr, {0.0f, 1.16f}, 1.16f, 1.16f, 0.10f, 0.16f);
+      glassFrom(1.16f, 1.16f, 0.10f, 0.16f);
       s.pillars = {0.2f, 0.5f, 0.76f};
       break;
     }
@@ -223,7 +223,7 @@ Shape Template(Body body, Rng& rng, int year) {
       s.knots = {{L - 0.12f, 0.13f, 0.05f}, {L, 0.38f, 0.12f}, {L - 0.16f, 0.58f, 0.18f}, {cowl.x, cowl.y, 0.08f},
                  {rf.x, rf.y, 0.30f}, {rr.x, rr.y, 0.40f}, {deck.x, deck.y, 0.08f}, {0.03f, 0.98f, 0.06f},
                  {0.0f, 0.62f, 0.12f}, {0.08f, 0.20f, 0.05f}};
-      glassFrom(cowl, rf, rr, deck, 0.80f, 0.86f, 0.05f, 0.22f);
+      glassFrom(0.80f, 0.86f, 0.05f, 0.22f);
       s.winRound = 0.3f;
       break;
     }
@@ -261,7 +261,7 @@ Shape Template(Body body, Rng& rng, int year) {
         s.knots = {{L - 0.06f, 0.25f, 0.05f}, {L, 0.55f, 0.12f}, {L - 0.08f, 0.82f, 0.20f}, {cowl.x, cowl.y, 0.10f},
                    {rf.x, rf.y, 0.30f}, {rr.x, rr.y, 0.30f}, {deck.x, deck.y, 0.20f}, {0.0f, 0.55f, 0.12f},
                    {0.06f, 0.25f, 0.05f}};
-        glassFrom(cowl, rf, rr, deck, 1.0f, 1.02f, 0.08f, 0.22f);
+        glassFrom(1.0f, 1.02f, 0.08f, 0.22f);
       }
       break;
     }
@@ -331,13 +331,13 @@ struct Layout {
   float frontAxle() const { return shape.rearOh + shape.wb; }
 };
 
-Layout Plan(const CarSpec& spec, const CarPlacement& where) {
-  Rng rng(spec.seed ^ 0xC0FFEEull);
-  int year = spec.year > 0 ? spec.year : 2000;
+Layout Plan(const CarFacts& facts, const CarPlacement& where) {
+  Rng rng(facts.seed ^ 0xC0FFEEull);
+  int year = facts.year > 0 ? facts.year : 2000;
   float modern = Clamp((static_cast<float>(year) - 1950.0f) / 70.0f, 0, 1);
   float old = 1 - modern;
-  float stance = Clamp((static_cast<float>(spec.hp) - 120.0f) / 480.0f, 0, 1);
-  Body body = spec.body;
+  float stance = Clamp((static_cast<float>(facts.hp) - 120.0f) / 480.0f, 0, 1);
+  Body body = facts.body;
 
   Layout L;
   Shape& s = L.shape;
@@ -402,8 +402,8 @@ Layout Plan(const CarSpec& spec, const CarPlacement& where) {
   // Colours and options.
   k.paint = PickPaint(rng, year, body);
   k.chrome = year < 1976;
-  k.whitewall = year >= 1935 && year <= 1968 && rng.Chance(spec.country == "US" ? 0.9f : 0.5f);
-  k.fins = spec.country == "US" && year >= 1955 && year <= 1963 &&
+  k.whitewall = year >= 1935 && year <= 1968 && rng.Chance(facts.country == "US" ? 0.9f : 0.5f);
+  k.fins = facts.country == "US" && year >= 1955 && year <= 1963 &&
            (body == Body::Sedan || body == Body::Coupe || body == Body::Convertible || body == Body::Wagon);
   k.twoTone = (year >= 1950 && year < 1962 && rng.Chance(0.45f)) || (body == Body::Microcar && rng.Chance(0.35f)) ||
               (year >= 2005 && rng.Chance(0.12f));
@@ -432,20 +432,20 @@ Layout Plan(const CarSpec& spec, const CarPlacement& where) {
   static const uint32_t rims[] = {0xC9CED3, 0xC9CED3, 0x55595E, 0x1E2022, 0xC8A24A, 0x8A6A45, 0xE6E6E6};
   k.rim = Hex(rims[year < 1975 ? 0 : rng.Below(static_cast<int>(std::size(rims)))]);
   if (k.wheelStyle == 5 || k.wheelStyle == 4) k.rim = Hex(0xD5D9DD);
-  k.caliper = year >= 1990 && spec.hp >= 250;
+  k.caliper = year >= 1990 && facts.hp >= 250;
   static const uint32_t calipers[] = {0xD0021B, 0xF5C400, 0x1D4E89, 0x7FBA00, 0x222222, 0xF26B1D};
   k.caliperColor = Hex(calipers[rng.Below(static_cast<int>(std::size(calipers)))]);
 
   bool sporty = body == Body::Coupe || body == Body::Sedan || body == Body::Hatchback || body == Body::Muscle ||
                 body == Body::Supercar;
-  k.lip = sporty && year >= 1970 && spec.hp >= 220 && rng.Chance(0.6f);
-  k.wing = sporty && year >= 1972 && (spec.hp >= 420 ? rng.Chance(0.55f) : spec.hp >= 280 && rng.Chance(0.15f));
+  k.lip = sporty && year >= 1970 && facts.hp >= 220 && rng.Chance(0.6f);
+  k.wing = sporty && year >= 1972 && (facts.hp >= 420 ? rng.Chance(0.55f) : facts.hp >= 280 && rng.Chance(0.15f));
   if (k.wing) k.lip = false;
   k.intake = body == Body::Supercar && year >= 1970;
   k.scoop = body == Body::Muscle && rng.Chance(0.6f);
   k.rails = body == Body::Suv || (body == Body::Wagon && rng.Chance(0.5f));
   k.cladding = body == Body::Suv && year >= 1985 && rng.Chance(0.7f);
-  k.skirts = sporty && year >= 1985 && spec.hp >= 300;
+  k.skirts = sporty && year >= 1985 && facts.hp >= 300;
   k.fabric = Hex(rng.Chance(0.6f) ? 0x1A1A1C : 0x8A7A62);
   static const uint32_t leathers[] = {0x2A2624, 0x7A4A2A, 0xB8A58A, 0x8E1F1F, 0x3B3F45};
   k.interior = Hex(leathers[rng.Below(static_cast<int>(std::size(leathers)))]);
@@ -816,17 +816,17 @@ void DrawBody(Canvas& c, const Layout& L) {
     Path seams;
     float lw = std::max(1.2f, 0.012f * L.s);
     float y0 = s.beltH - 0.02f, y1 = s.gc + 0.06f;
-    std::vector<float> cuts;
+    // The front door ends at the first pillar; a rear door when the glass is split near
+    // the middle.
     float doorFront = s.glass ? s.winA.x + 0.02f : L.frontAxle() - s.wheelR - 0.25f;
-    float doorLen = (s.pillars.size() >= 1 && s.glass) ? (s.winA.x - (s.winA.x + (s.winD.x - s.winA.x) * s.pillars[0])) : 1.1f;
-    doorLen = std::fabs(doorLen);
-    if (L.shape.roof == Roof::Open || !s.glass) doorLen = 1.15f;
-    if (s.knots.size() > 0 && doorLen > 0.4f) {
-      cuts.push_back(doorFront);
-      cuts.push_back(doorFront - doorLen - 0.02f);
-      bool fourDoor = s.pillars.size() >= 2 || (s.pillars.size() == 1 && s.pillars[0] < 0.6f);
-      if (fourDoor) cuts.push_back(doorFront - doorLen * 1.95f);
+    float doorLen = 1.15f;
+    bool rearDoor = false;
+    if (s.glass && !s.pillars.empty()) {
+      doorLen = doorFront - (s.winA.x + (s.winD.x - s.winA.x) * s.pillars[0]);
+      rearDoor = s.pillars.size() >= 2 || s.pillars[0] < 0.6f;
     }
+    std::vector<float> cuts = {doorFront, doorFront - doorLen};
+    if (rearDoor) cuts.push_back(doorFront - doorLen * 1.95f);
     for (size_t i = 0; i < cuts.size(); ++i) {
       float x = cuts[i];
       seams.Line(P(x, y0).x, P(x, y0).y, P(x - 0.03f, y1).x, P(x - 0.03f, y1).y, lw);
@@ -999,17 +999,17 @@ Body GuessBody(std::string_view name, int hp, uint64_t seed) {
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   auto has = [&](const char* w) { return lower.find(w) != std::string::npos; };
   if (has("roadster") || has("spider") || has("spyder") || has("barchetta")) return Body::Roadster;
-  if (has("cabrio") || has("convertible") || has("volante")) return Body::Convertible;
-  if (has("wagon") || has("touring") || has("avant") || has("estate") || has("sport turismo")) return Body::Wagon;
-  if (has("pickup") || has("pick-up") || has("raptor") || has("tundra")) return Body::Pickup;
-  if (has("suv") || has("cayenne") || has("urus") || has("x5") || has("range rover")) return Body::Suv;
+  if (has("cabrio") || has("convertible")) return Body::Convertible;
+  if (has("wagon") || has("touring") || has("estate") || has("shooting brake")) return Body::Wagon;
+  if (has("pickup") || has("pick-up")) return Body::Pickup;
+  if (has(" suv") || has(" van")) return has(" van") ? Body::Van : Body::Suv;
   if (hp >= 550) return Body::Supercar;
   static const Body common[] = {Body::Coupe, Body::Sedan, Body::Hatchback, Body::Coupe, Body::Suv};
   return common[Mix64(seed) % std::size(common)];
 }
 
-void DrawCar(Canvas& layer, const CarSpec& spec, const CarPlacement& where) {
-  Layout L = Plan(spec, where);
+void DrawCar(Canvas& layer, const CarFacts& facts, const CarPlacement& where) {
+  Layout L = Plan(facts, where);
   if (L.look.prewar) {
     DrawPrewar(layer, L);
   } else {
@@ -1017,8 +1017,8 @@ void DrawCar(Canvas& layer, const CarSpec& spec, const CarPlacement& where) {
   }
 }
 
-void DrawCarShadow(Canvas& canvas, const CarSpec& spec, const CarPlacement& where, float strength) {
-  Layout L = Plan(spec, where);
+void DrawCarShadow(Canvas& canvas, const CarFacts& facts, const CarPlacement& where, float strength) {
+  Layout L = Plan(facts, where);
   const Shape& s = L.shape;
   float x0 = L.ox, x1 = L.ox + s.len * L.s;
   float cx = (x0 + x1) * 0.5f, rx = (x1 - x0) * 0.58f;

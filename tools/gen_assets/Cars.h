@@ -16,7 +16,7 @@ std::optional<Body> ParseBody(std::string_view word);
 // A body guessed from the words of a car's name and its power, for cars without a style row.
 Body GuessBody(std::string_view name, int hp, uint64_t seed);
 
-struct CarSpec {
+struct CarFacts {
   Body body = Body::Sedan;
   int year = 2000;
   int hp = 150;
@@ -32,20 +32,21 @@ struct CarPlacement {
 };
 
 // Draws the car alone (no ground, no shadow) onto a transparent layer.
-void DrawCar(Canvas& layer, const CarSpec& spec, const CarPlacement& where);
+void DrawCar(Canvas& layer, const CarFacts& facts, const CarPlacement& where);
 // The ground shadow of the same car, for drawing beneath it.
-void DrawCarShadow(Canvas& canvas, const CarSpec& spec, const CarPlacement& where, float strength);
+void DrawCarShadow(Canvas& canvas, const CarFacts& facts, const CarPlacement& where, float strength);
 
 constexpr int kCarWidth = 800, kCarHeight = 500;
 constexpr float kCarGroundY = 410;
 
 // A complete 800x500 car picture: backdrop, shadow, reflection and the car.
-Canvas CarPicture(const CarSpec& spec);
+Canvas CarPicture(const CarFacts& facts);
 
 // Backdrops shared by car pictures and cards; `variant` wraps around.
 int BackdropCount();
 // groundY is where the car's wheels stand; the backdrop's floor or road meets it.
-Canvas Backdrop(int variant, int w, int h, float groundY, uint64_t tintSeed);
+// panSeed picks which slice of the (wider) scene the picture shows.
+Canvas Backdrop(int variant, int w, int h, float groundY, uint64_t panSeed);
 bool BackdropHasReflection(int variant);
 // Draws every backdrop of that size up front, on the calling thread: workers then only
 // read them, and they stay out of the workers' small heaps.

@@ -20,9 +20,9 @@ enum class Rarity { Common, Rare, Legendary };
 
 Rarity RarityOf(int card) { return card < 12 ? Rarity::Common : card < 24 ? Rarity::Rare : Rarity::Legendary; }
 
-Canvas Card(int card, const CarSpec& spec) {
+Canvas Card(int card, const CarFacts& facts) {
   Rarity rarity = RarityOf(card);
-  Rng rng(spec.seed ^ 0xCA4Dull);
+  Rng rng(facts.seed ^ 0xCA4Dull);
   Canvas c(kW, kH);
   Color hi, lo;
   switch (rarity) {
@@ -35,7 +35,8 @@ Canvas Card(int card, const CarSpec& spec) {
   c.Fill(outer, Paint::Linear({0, 0}, {kW, kH}, {{0.0f, hi}, {0.5f, lo}, {0.75f, Mix(hi, lo, 0.3f)}, {1.0f, lo}}));
 
   // The window: a backdrop drawn for the card size, then the car.
-  Canvas scene = Backdrop(rng.Below(BackdropCount()), kWinW, kWinH, kWinGround, 0);
+  int variant = rng.Below(BackdropCount());
+  Canvas scene = Backdrop(variant, kWinW, kWinH, kWinGround, rng.Next());
   Canvas placed(kW, kH);
   {
     // Copy the window-sized backdrop into place.
@@ -66,9 +67,9 @@ Canvas Card(int card, const CarSpec& spec) {
   where.maxLength = 470;
   where.maxHeight = 190;
   where.maxPixelsPerMeter = 120;
-  DrawCarShadow(placed, spec, where, 0.8f);
+  DrawCarShadow(placed, facts, where, 0.8f);
   Canvas car(kW, kH);
-  DrawCar(car, spec, where);
+  DrawCar(car, facts, where);
   placed.Composite(car);
   if (rarity == Rarity::Legendary) {
     Path sparks;
@@ -102,23 +103,23 @@ Canvas Card(int card, const CarSpec& spec) {
 void AddCollectionJobs(Jobs& jobs, const Tables& tables) {
   PrepareBackdrops(kWinW, kWinH, kWinGround);
   for (int card = 0; card < kCards; ++card) {
-    CarSpec spec;
+    CarFacts facts;
     const NamedRow* row = nullptr;
     for (const auto& r : tables.cards) {
       if (r.id == card) row = &r;
     }
     if (row) {
-      spec = SpecForName(tables, row->name, row->year, 0, "card:");
+      facts = FactsForName(tables, row->name, row->year, 0, "card:" + std::to_string(card) + ":");
     } else {
-      spec.seed = Mix64(uint64_t{0xCA4D0000} + static_cast<uint64_t>(card));
-      Rng rng(spec.seed);
-      spec.year = 1955 + rng.Below(68);
-      spec.hp = 150 + rng.Below(600);
-      spec.body = GuessBody("", spec.hp, spec.seed);
+      facts.seed = Mix64(uint64_t{0xCA4D0000} + static_cast<uint64_t>(card));
+      Rng rng(facts.seed);
+      facts.year = 1955 + rng.Below(68);
+      facts.hp = 150 + rng.Below(600);
+      facts.body = GuessBody("", facts.hp, facts.seed);
     }
-    if (RarityOf(card) == Rarity::Legendary && !row) spec.body = Body::Supercar;
+    if (RarityOf(card) == Rarity::Legendary && !row) facts.body = Body::Supercar;
     jobs.push_back({"images/collection_cars/" + std::to_string(card) + ".png",
-                    [card, spec](const std::string& full) { return WritePng(full, Card(card, spec), true); }, 4});
+                    [card, facts](const std::string& full) { return WritePng(full, Card(card, facts), true); }, 4});
   }
 }
 

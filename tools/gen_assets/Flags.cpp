@@ -643,13 +643,6 @@ void Finish(Flag& f) {
 
 }  // namespace
 
-std::vector<std::string> FlagCodes() {
-  std::vector<std::string> codes;
-  for (const auto& [code, draw] : Designs()) codes.push_back(code);
-  codes.push_back("WW");
-  return codes;
-}
-
 void AddFlagJobs(Jobs& jobs, const Tables& tables) {
   std::set<std::string> drawn;
   for (const auto& [code, draw] : Designs()) {

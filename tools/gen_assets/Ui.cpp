@@ -306,7 +306,7 @@ void SpeedLines(Canvas& c, Vec2 from, int count, uint64_t seed, Color col, float
   }
 }
 
-void PerspectiveRoad(Canvas& c, Vec2 vp, Color road, Color line) {
+void VanishingRoad(Canvas& c, Vec2 vp, Color road, Color line) {
   Path r;
   r.Polygon({{vp.x - 18, vp.y}, {vp.x + 18, vp.y}, {BW * 1.25f, BH}, {-BW * 0.25f, BH}});
   c.Fill(r, Paint::Linear(vp, {vp.x, BH}, {{0.0f, WithAlpha(road, 0.2f)}, {1.0f, road}}));
@@ -333,7 +333,7 @@ Canvas Background(int which) {
       Vec2 vp{BW * 0.5f, BH * 0.58f};
       c.FillAll(Paint::Radial(vp, 800, {{0.0f, WithAlpha(Hex(0x6C8CFF), 0.45f)}, {1.0f, WithAlpha(Hex(0x6C8CFF), 0.0f)}}, 0.7f));
       SpeedLines(c, vp, 90, 101, Hex(0xBFD0FF), 0.35f);
-      PerspectiveRoad(c, vp, Hex(0x14173A), Hex(0xE8ECFF));
+      VanishingRoad(c, vp, Hex(0x14173A), Hex(0xE8ECFF));
       break;
     }
     case 2: {  // sunset grid

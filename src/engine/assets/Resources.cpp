@@ -12,6 +12,8 @@
 
 #include "engine/core/Log.h"
 
+#include <nlohmann/json.hpp>
+
 namespace vorna {
 namespace fs = std::filesystem;
 
@@ -42,6 +44,29 @@ bool SafeRelative(std::string_view path) {
 }
 }  // namespace
 
+namespace {
+// Per-picture drawing hints, read once from the first sprites.json on the search path.
+std::unordered_map<std::string, float>& SliceHints() {
+    static std::unordered_map<std::string, float> hints;
+    return hints;
+}
+bool g_hintsRead = false;
+
+void ReadHints() {
+    g_hintsRead = true;
+    auto text = Resources::LoadText("sprites.json");
+    if (!text) return;
+    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    if (!doc.is_object()) {
+        Log::Warning("sprites.json is not a JSON object; no slice hints");
+        return;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it->is_object() && it->contains("slice") && (*it)["slice"].is_number())
+            SliceHints()[it.key()] = (*it)["slice"].get<float>();
+}
+}  // namespace
+
 Sprite Sprite::FromTexture(std::string name, std::shared_ptr<const Texture> texture) {
     Sprite s(std::move(name), {});
     s.texture_ = std::move(texture);
@@ -56,6 +81,8 @@ const Texture* Sprite::texture() const {
 void Resources::SetSearchPath(std::vector<fs::path> roots) {
     Roots() = std::move(roots);
     LocateCache().clear();
+    SliceHints().clear();
+    g_hintsRead = false;
 }
 
 const std::vector<fs::path>& Resources::SearchPath() { return Roots(); }
@@ -99,7 +126,10 @@ std::optional<fs::path> Resources::Locate(std::string_view path, std::initialize
 Sprite Resources::TryLoadSprite(std::string_view path) {
     auto file = Locate(path, {".png", ".jpg", ".jpeg"});
     if (!file) return {};
-    return Sprite(std::string(path), *file);
+    if (!g_hintsRead) ReadHints();
+    Sprite s(std::string(path), *file);
+    if (auto it = SliceHints().find(std::string(path)); it != SliceHints().end()) s.SetSliceBorder(it->second);
+    return s;
 }
 
 Sprite Resources::LoadSprite(std::string_view path) {

@@ -34,11 +34,16 @@ public:
     // Decodes on first use; null if the file cannot be read.
     const Texture* texture() const;
     bool operator==(const Sprite& o) const { return path_ == o.path_; }
+    // The nine-slice band this picture is drawn with unless an image says otherwise
+    // (from assets/sprites.json; 0: stretched whole).
+    float sliceBorder() const { return slice_; }
+    void SetSliceBorder(float texels) { slice_ = texels; }
 
 private:
     std::string path_;
     std::filesystem::path file_;
     mutable std::shared_ptr<const Texture> texture_;
+    float slice_ = 0;
 };
 
 // A text resource (car tables, phrases).

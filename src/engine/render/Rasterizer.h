@@ -62,23 +62,25 @@ struct Paint {
 
 class Rasterizer {
 public:
-    explicit Rasterizer(Framebuffer& target, PixelRect clip);
+    Rasterizer(Framebuffer& target, PixelRect clip);
 
     // Blends the quad over the frame, clipped to `mask` when given.
     void Draw(const Quad& quad, const Paint& paint, const CoverageLayer* mask);
     // Writes the quad's coverage (source alpha x shape x parent) into `out`, replacing it.
     void DrawCoverage(const Quad& quad, const Paint& paint, const CoverageLayer* parent, CoverageLayer& out);
 
-    // Target pixels the quad can touch, inside the clip.
-    PixelRect Bounds(const Quad& quad) const;
-    // Texels per target pixel along the rectangle's longer-stretched side, for mip choice.
+    // Texels per target pixel in the more squeezed direction, for choosing a level.
     static float Minification(const Quad& quad, int texWidth, int texHeight);
 
+    // Sets pixels to r | g << 8 | b << 16 | a << 24, without blending.
     void FillRect(PixelRect r, std::uint32_t rgba);
 
     static std::uint32_t Pack(Color c);  // premultiplied, clamped
 
 private:
+    // Target pixels the quad can touch, inside the clip.
+    PixelRect Bounds(const Quad& quad) const;
+
     Framebuffer& fb_;
     PixelRect clip_;
 };

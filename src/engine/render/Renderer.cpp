@@ -80,10 +80,12 @@ Quad ImageQuad(const UiNode& n, const Image& img, const Texture* tex, const Affi
 
 }  // namespace
 
+// Called every frame by the window: keeps the buffer when the size stays, since each
+// frame is drawn over whole anyway.
 void Framebuffer::Resize(int w, int h) {
     width = std::max(0, w);
     height = std::max(0, h);
-    rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
 }
 
 struct Renderer::Impl {
@@ -117,6 +119,37 @@ struct Renderer::Impl {
         p.color = color;
         if (tex) p.image = textures.Get(*tex, Rasterizer::Minification(q, tex->width, tex->height));
         return p;
+    }
+
+    // Nine pieces, each drawn as the part [s0, s1] x [t0, t1] of a rectangle over which the
+    // whole sprite would stretch, so the corners keep their texel size.
+    void DrawSliced(Rasterizer& r, const UiNode& n, const Image& img, const Texture& tex, const Affine2& canvasToPixels,
+                    Color color, const CoverageLayer* clip) {
+        const float tw = static_cast<float>(tex.width), th = static_cast<float>(tex.height);
+        const float b = std::min(img.SliceBorder(), std::min(tw, th) * 0.5f);
+        const Rect rect = n.rect;
+        const Vec2 size = rect.Size();
+        const float bx = std::min(b * img.sliceScale, size.x * 0.5f);
+        const float by = std::min(b * img.sliceScale, size.y * 0.5f);
+        const float xs[4] = {rect.min.x, rect.min.x + bx, rect.max.x - bx, rect.max.x};
+        const float ys[4] = {rect.min.y, rect.min.y + by, rect.max.y - by, rect.max.y};
+        const float us[4] = {0, b / tw, 1 - b / tw, 1};
+        const float vs[4] = {0, b / th, 1 - b / th, 1};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                const float du = us[i + 1] - us[i], dv = vs[j + 1] - vs[j];
+                if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0 || du <= 0 || dv <= 0) continue;
+                const float w = (xs[i + 1] - xs[i]) / du, h = (ys[j + 1] - ys[j]) / dv;
+                Quad q;
+                q.toPixels = canvasToPixels * n.toWorld;
+                q.rect.min = {xs[i] - us[i] * w, ys[j] - vs[j] * h};
+                q.rect.max = q.rect.min + Vec2{w, h};
+                q.s0 = us[i];
+                q.s1 = us[i + 1];
+                q.t0 = vs[j];
+                q.t1 = vs[j + 1];
+                r.Draw(q, SpritePaint(q, &tex, color), clip);
+            }
     }
 
     void DrawText(Rasterizer& r, const UiNode& n, const Text& t, const Affine2& canvasToPixels,
@@ -227,17 +260,21 @@ void Renderer::Render(const World& world, Framebuffer& target) {
                 q.toPixels = toPixels * n.toWorld;
                 q.rect = n.rect;
             }
-            if (hidden)
-                layer->box = {}, layer->coverage.clear();
-            else
+            if (hidden) {
+                layer->box = {};
+                layer->coverage.clear();
+            } else {
                 r.DrawCoverage(q, shape, clip, *layer);
+            }
             im.masks.push_back({i, n.subtreeEnd, std::move(layer)});
             drawImage = drawImage && mask->showMaskGraphic;
         }
         if (hidden || n.alpha <= 0.f) continue;
         if (drawImage) {
             const Color c = DrawColor(n, *image);
-            if (c.a > 0.f) {
+            if (c.a > 0.f && tex && image->SliceBorder() > 0 && !image->filled && !image->preserveAspect) {
+                im.DrawSliced(r, n, *image, *tex, toPixels, c, clip);
+            } else if (c.a > 0.f) {
                 const Quad q = ImageQuad(n, *image, tex, toPixels);
                 r.Draw(q, im.SpritePaint(q, tex, c), clip);
             }

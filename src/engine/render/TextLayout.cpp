@@ -40,9 +40,6 @@ int InkEnd(const std::vector<LaidGlyph>& glyphs, const std::vector<int>& advance
 }
 
 struct LineBuilder {
-    FontLibrary& fonts;
-    int size;
-    bool bold;
     TextLayout& out;
     LaidLine line;
     std::vector<int> advances;
@@ -58,7 +55,7 @@ struct LineBuilder {
 TextLayout LayOutAt(FontLibrary& fonts, std::u32string_view text, const TextStyle& st, int size) {
     TextLayout out;
     out.pixelSize = size;
-    LineBuilder b{fonts, size, st.bold, out, {}, {}};
+    LineBuilder b{out, {}, {}};
     const bool wrap = st.wrap && st.boxWidth > 0;
     int pen = 0;
     std::size_t lastBreak = 0;  // a new line may start at this glyph (0: none)

@@ -9,7 +9,8 @@
 namespace vorna {
 namespace {
 
-constexpr std::uint64_t kKeepFrames = 600;
+constexpr std::uint64_t kKeepFrames = 120;
+constexpr std::size_t kBudget = 160u << 20;
 
 // Cheap identity check: a texture freed and another allocated at the same address must
 // not reuse the old levels.
@@ -81,26 +82,42 @@ const PixelImage* TextureCache::Get(const Texture& texture, float minification) 
     Entry& e = entries_[&texture];
     const std::uint64_t fp = Fingerprint(texture);
     if (e.levels.empty() || e.fingerprint != fp) {
+        bytes_ -= Bytes(e);
         e.levels.clear();
         e.levels.push_back(Premultiply(texture));
         e.fingerprint = fp;
+        bytes_ += Bytes(e);
     }
     e.lastUse = frame_;
     // Sharp rather than soft: a level is only taken once it is at least twice too big.
-    int level = minification >= 2000.f ? static_cast<int>(std::floor(std::log2(minification))) : 0;
+    int level = minification >= 2.f ? static_cast<int>(std::floor(std::log2(minification))) : 0;
     level = std::min(level, 12);
     while (static_cast<int>(e.levels.size()) <= level) {
         const PixelImage& last = *e.levels.back();
         if (last.width == 1 && last.height == 1) break;
         e.levels.push_back(Halve(last));
+        bytes_ += e.levels.back()->pixels.size() * 4;
     }
     return e.levels[static_cast<std::size_t>(std::min(level, static_cast<int>(e.levels.size()) - 1))].get();
 }
 
+std::size_t TextureCache::Bytes(const Entry& e) {
+    std::size_t n = 0;
+    for (const auto& l : e.levels) n += l->pixels.size() * 4;
+    return n;
+}
+
 void TextureCache::EndFrame() {
+    const std::uint64_t keep = bytes_ > kBudget ? 0 : kKeepFrames;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame_ - it->second.lastUse > keep) {
+            bytes_ -= Bytes(it->second);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     ++frame_;
-    for (auto it = entries_.begin(); it != entries_.end();)
-        it = frame_ - it->second.lastUse > kKeepFrames ? entries_.erase(it) : std::next(it);
 }
 
 }  // namespace vorna

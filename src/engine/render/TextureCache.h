@@ -19,7 +19,8 @@ public:
     // The level to sample for `minification` texels per target pixel; null for an empty
     // texture. Valid until the next EndFrame.
     const PixelImage* Get(const Texture& texture, float minification);
-    // Drops what was not used for a while.
+    // Drops what was not used for a while, or everything not used this frame once the
+    // copies outgrow their budget (a quiz shows new photographs every question).
     void EndFrame();
     std::size_t size() const { return entries_.size(); }
 
@@ -29,7 +30,9 @@ private:
         std::uint64_t fingerprint = 0;
         std::uint64_t lastUse = 0;
     };
+    static std::size_t Bytes(const Entry& e);
     std::unordered_map<const Texture*, Entry> entries_;
+    std::size_t bytes_ = 0;
     std::uint64_t frame_ = 0;
 };
 

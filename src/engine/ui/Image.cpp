@@ -14,7 +14,9 @@ VORNA_REGISTER(Image, Graphic) {
         .Field("fillAmount", &Image::fillAmount)
         .Field("fillClockwise", &Image::fillClockwise)
         .Field("preserveAspect", &Image::preserveAspect)
-        .Field("cornerRadius", &Image::cornerRadius);
+        .Field("cornerRadius", &Image::cornerRadius)
+        .Field("sliceBorder", &Image::sliceBorder)
+        .Field("sliceScale", &Image::sliceScale);
 }
 
 }  // namespace vorna

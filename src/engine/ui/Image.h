@@ -38,6 +38,13 @@ public:
     bool preserveAspect = false;
     // Corner radius in layout units for sprite-less rectangles (0: square corners).
     float cornerRadius = 0;
+    // Nine-slice: the sprite's outer band of this many texels keeps its shape while the
+    // middle stretches, so rounded panels keep round corners at any size; 0 takes the
+    // sprite's own hint, below 0 stretches it whole. `sliceScale` is layout units per
+    // texel of that band.
+    float sliceBorder = 0;
+    float SliceBorder() const { return sliceBorder < 0 ? 0 : sliceBorder > 0 ? sliceBorder : sprite.sliceBorder(); }
+    float sliceScale = 1;
 
     void SetSprite(std::string_view path) { sprite = Resources::LoadSprite(path); }
 };

@@ -1,0 +1,82 @@
+# Levels screen: page indicator, the arrows, buying the fourth card, the card controls,
+# and the back key.
+load Levels
+expect sprite Canvas/Dots/circle_1 == images/icons/circle_orange
+expect sprite Canvas/Dots/circle_4 == images/icons/circle_white
+expect active Canvas/Pages/List/Entry_4/unlockBtn4 == true
+expect active Canvas/Pages/List/Entry_4/playBtn4 == false
+expect active Canvas/Pages/List/Entry_4/ratingBtn4 == false
+
+# the arrows put the list on the fourth and third pages
+press LevelManager.NextLevel
+frames 1
+expect sprite Canvas/Dots/circle_4 == images/icons/circle_orange
+expect sprite Canvas/Dots/circle_1 == images/icons/circle_white
+press LevelManager.PreviousLevel
+frames 1
+expect sprite Canvas/Dots/circle_3 == images/icons/circle_orange
+expect sprite Canvas/Dots/circle_4 == images/icons/circle_white
+
+# 59 coins are not enough; the popup stays and nothing changes
+press LevelManager.NextLevel
+set PlayerStats.money 59
+press LevelManager.ShowUnlockPopup
+wait 0.5
+expect active Popups/UnlockPopup == true
+press LevelManager.UnlockLevel_4
+expect sounds contains NoMoney
+expect active Popups/UnlockPopup == true
+expect PlayerStats.money == 59
+expect pref UnlockLevel_4 == (absent)
+press LevelManager.CloseUnlockPopup
+expect active Popups/UnlockPopup == false
+# back closes the popup and stays on the screen
+press LevelManager.ShowUnlockPopup
+key back
+frames 1
+expect active Popups/UnlockPopup == false
+expect scene == Levels
+
+# 60 coins buy it: the play control and the badge replace the unlock control
+set PlayerStats.money 60
+press LevelManager.ShowUnlockPopup
+wait 0.5
+press LevelManager.UnlockLevel_4
+expect active Popups/UnlockPopup == false
+expect active Popups/CompletePopup == true
+expect pref UnlockLevel_4 == 1
+expect pref Money == 0
+expect active Canvas/Pages/List/Entry_4/unlockBtn4 == false
+expect active Canvas/Pages/List/Entry_4/playBtn4 == true
+expect active Canvas/Pages/List/Entry_4/ratingBtn4 == true
+tap Popups/CompletePopup/Panel/Ok
+expect active Popups/CompletePopup == false
+press LevelSelect.OpenBrandMode
+wait 1
+expect scene == Levels
+expect log contains "Scene \"Brands\" could not be loaded"
+
+# still bought on the next visit
+load Levels
+expect active Canvas/Pages/List/Entry_4/playBtn4 == true
+expect active Canvas/Pages/List/Entry_4/unlockBtn4 == false
+
+# the cards of the first and third pages
+press LevelManager.PreviousLevel
+press LevelSelect.ClickPuzzleMode
+wait 1
+expect scene == Levels
+expect log contains "Scene \"Game_Puzzle\" could not be loaded"
+
+# back on the bare screen and the home control both lead to the menu
+key back
+frames 2
+expect scene == Main_menu
+load Levels
+press LevelManager.BackToMainMenu
+frames 1
+expect scene == Main_menu
+load Levels
+press LevelSelect.ClickSingleMode
+frames 2
+expect scene == Game

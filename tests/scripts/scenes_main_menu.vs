@@ -1,0 +1,196 @@
+# Main menu: every control through hit-testing, the sheets and popups it opens and closes,
+# and what the back key closes.
+pref-int Complete_Tutorial 1
+pref-int CurrentLevel 5
+pref-int CurrentDuelLevel 3
+load Main_menu
+wait 1
+expect text Canvas/Menu/Modes/Sheet/Single/Detail == "LEVEL 5"
+expect text Canvas/Menu/Modes/Sheet/Puzzle/Detail == "LEVEL 1"
+expect text Canvas/Menu/Modes/Sheet/Logos/Detail == "LEVEL 1"
+expect text Canvas/Menu/Modes/Sheet/Duel/Detail == "WIN 3"
+expect text Canvas/Menu/Home/Version contains "v "
+expect state Canvas/Menu == menu
+
+# --- modes sheet: its close control and the back key both put it away
+press MenuManager.ShowModes
+wait 0.5
+expect state Canvas/Menu == modes-shown
+press MenuManager.CloseModes
+wait 0.5
+expect state Canvas/Menu == menu
+press MenuManager.ShowModes
+wait 0.5
+key back
+wait 0.5
+expect state Canvas/Menu == menu
+# on the bare menu the back key does nothing
+key back
+frames 2
+expect scene == Main_menu
+expect state Canvas/Menu == menu
+
+# --- settings sheet: sound switch and links
+press MenuManager.ShowSettings
+wait 0.5
+expect state Canvas/Menu == settings-shown
+expect active Canvas/Menu/Settings/Sheet/SoundRow/SoundOn == true
+expect active Canvas/Menu/Settings/Sheet/SoundRow/SoundOff == false
+press MenuManager.SoundOFF
+expect pref SoundOff == 1
+expect active Canvas/Menu/Settings/Sheet/SoundRow/SoundOn == false
+expect active Canvas/Menu/Settings/Sheet/SoundRow/SoundOff == true
+press MenuManager.SoundON
+expect pref SoundOff == (absent)
+expect active Canvas/Menu/Settings/Sheet/SoundRow/SoundOn == true
+press MenuManager.RateUs
+expect log contains "Opening https://vorna.example/store"
+press LoderSceneManager.OpenPrivacy
+expect log contains "Opening https://vorna.example/privacy"
+press MenuManager.SendMail
+expect log contains "Opening mailto:support@vorna.example?subject=Vorna"
+press MenuManager.OpenFacebook
+expect log contains "Opening https://vorna.example/social"
+press MenuManager.OpenDiscord
+expect log contains "Opening https://vorna.example/chat"
+press MenuManager.RestoreIAP
+expect state Canvas/Menu == settings-shown
+
+# about pops up over the settings; back closes it and leaves the settings open
+press MenuManager.ShowAboutInfo
+wait 0.5
+expect active Popups/AboutPopup == true
+expect state Popups/AboutPopup == idle
+tap Popups/AboutPopup/Panel/Contact
+expect log contains "Opening mailto:"
+press MenuManager.CloseAboutInfo
+expect active Popups/AboutPopup == false
+press MenuManager.ShowAboutInfo
+key back
+frames 1
+expect active Popups/AboutPopup == false
+expect state Canvas/Menu == settings-shown
+
+# reset progress asks first: no, and back, keep everything
+press Animator.SetTrigger(show)
+wait 0.5
+expect state Popups/ResetPopup == open
+press Animator.SetTrigger(hide)
+frames 2
+expect state Popups/ResetPopup == hidden
+press Animator.SetTrigger(show)
+wait 0.5
+key back
+frames 2
+expect state Popups/ResetPopup == hidden
+expect state Canvas/Menu == settings-shown
+expect pref CurrentLevel == 5
+# yes deletes every key and opens the menu afresh, back at level 1
+press Animator.SetTrigger(show)
+wait 0.5
+press MenuManager.DeletePrefs
+expect pref CurrentLevel == (absent)
+expect pref Complete_Tutorial == (absent)
+wait 1.5
+expect scene == Main_menu
+expect state Canvas/Menu == menu
+expect text Canvas/Menu/Modes/Sheet/Single/Detail == "LEVEL 1"
+expect text Canvas/Menu/Modes/Sheet/Duel/Detail == "WIN 0"
+
+# --- tutorial: after a reset it comes back 3 s into the menu and keeps the menu behind it
+wait 2.5
+expect active Popups/TutorialPopup == true
+press MenuManager.ShowSettings
+expect state Canvas/Menu == menu
+press TutorialManager.CloseTutorial
+expect active Popups/TutorialPopup == false
+expect pref Complete_Tutorial == 1
+call Logic TutorialManager.ShowTutorPopup
+key back
+frames 1
+expect active Popups/TutorialPopup == false
+load Main_menu
+wait 4
+expect active Popups/TutorialPopup == false
+
+# --- shop: its no-ads row swaps to the no-ads popup; close and back both close it
+press MenuManager.OpenShop
+wait 0.5
+expect active Popups/ShopPopup == true
+expect active Popups/ShopPopup/Panel/NotMoney == false
+tap Popups/ShopPopup/Panel/RemoveAds
+expect active Popups/ShopPopup == false
+expect active Popups/NoAdsPopup == true
+press MenuManager.CloseNoAdsPopup
+expect active Popups/NoAdsPopup == false
+press MenuManager.OpenShop
+key back
+frames 1
+expect active Popups/ShopPopup == false
+press MenuManager.OpenShop
+press MenuManager.CloseShop
+expect active Popups/ShopPopup == false
+press MenuManager.ShowNoAdsPopup
+expect active Popups/NoAdsPopup == true
+key back
+frames 1
+expect active Popups/NoAdsPopup == false
+
+# --- popups the game opens itself
+call Logic MenuManager.ShowInternetConnection
+expect active Popups/InternetPopup == true
+tap Popups/InternetPopup/Panel/Ok
+expect active Popups/InternetPopup == false
+call Logic MenuManager.ShowInternetConnection
+key back
+frames 1
+expect active Popups/InternetPopup == false
+call Logic MenuManager.ShowAdsReward
+wait 0.5
+expect active Popups/RewardPopup == true
+expect text Popups/RewardPopup/Panel/Amount == 25
+expect sounds contains Purchase
+# the reward waits for its own control
+key back
+frames 1
+expect active Popups/RewardPopup == true
+tap Popups/RewardPopup/Panel/Collect
+expect active Popups/RewardPopup == false
+
+# --- screens and services this build does not have leave the player on the menu
+press MenuManager.ShowCollection
+frames 2
+expect scene == Main_menu
+expect log contains "Scene \"Collection\" could not be loaded"
+press MenuManager.ShowLeaderBoard
+expect log contains "Login failed"
+
+# --- mode entries
+press MenuManager.ShowModes
+wait 0.5
+press LevelSelect.ClickPuzzleMode
+wait 1
+expect scene == Main_menu
+expect log contains "Scene \"Game_Puzzle\" could not be loaded"
+press LevelSelect.ClickLogosMode
+wait 1
+expect log contains "Scene \"Game_Logos\" could not be loaded"
+press LevelSelect.ClickDuelMode
+wait 1
+expect log contains "Scene \"Game_PvP\" could not be loaded"
+press LevelSelect.OpenBrandMode
+wait 1
+expect log contains "Scene \"Brands\" could not be loaded"
+expect scene == Main_menu
+expect state Canvas/Menu == modes-shown
+press LevelSelect.ClickHardcoreMode
+frames 2
+expect Params.isHardcoreMode == true
+load Main_menu
+press MenuManager.ShowModes
+wait 0.5
+press LevelSelect.ClickSingleMode
+frames 2
+expect scene == Game
+expect Params.isHardcoreMode == false
+expect pref CurrentMode == 1
