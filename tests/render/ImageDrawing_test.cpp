@@ -246,3 +246,37 @@ TEST(ImageDrawing, LargeSpriteDrawnSmallKeepsItsAverageColour) {
 
 }  // namespace
 }  // namespace vorna
+
+namespace vorna {
+namespace {
+
+TEST(ImageDrawing, NineSliceKeepsTheBorderBandAndStretchesTheMiddle) {
+    // A 64 x 64 picture: a red band 16 texels wide around a blue middle.
+    auto framed = [](int x, int y) {
+        const bool band = x < 16 || x >= 48 || y < 16 || y >= 48;
+        return band ? scenekit::Rgba{255, 0, 0, 255} : scenekit::Rgba{0, 0, 255, 255};
+    };
+    for (bool sliced : {true, false}) {
+        scenekit::Scene s;
+        Image* img = s.AddImage("Panel", {540, 960}, {800, 400}, Color::White());
+        img->sprite = scenekit::MakeSprite("framed", 64, 64, framed);
+        img->sliceBorder = sliced ? 16 : -1;
+        img->sliceScale = 2;  // the band shows 32 units wide
+        s.Install();
+        const Framebuffer fb = s.Render(1080, 1920);
+        // 20 units in from the left edge: inside a 32-unit band, outside a stretched one (200 units).
+        const auto nearEdge = scenekit::PixelAt(fb, {140 + 20, 960});
+        const auto inner = scenekit::PixelAt(fb, {140 + 60, 960});
+        EXPECT_GT(nearEdge.r, 200) << sliced;
+        if (sliced) {
+            EXPECT_GT(inner.b, 200);
+            EXPECT_LT(inner.r, 50);
+        } else {
+            EXPECT_GT(inner.r, 200);  // stretched whole, the band is a quarter of the width
+        }
+        EXPECT_GT(scenekit::PixelAt(fb, {540, 960}).b, 200);
+    }
+}
+
+}  // namespace
+}  // namespace vorna
