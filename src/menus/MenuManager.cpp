@@ -67,9 +67,10 @@ VORNA_REGISTER(MenuManager, Component) {
         .Op("HideNotEnoughMoney", &MenuManager::HideNotEnoughMoney)
         .Op("ShowCollection", &MenuManager::ShowCollection)
         .Op("ShowRewardedAds", &MenuManager::ShowRewardedAds).Op("ShowAdsReward", &MenuManager::ShowAdsReward)
+        .Op("CloseRewardPopup", &MenuManager::CloseRewardPopup)
         .Op("ShowLeaderBoard", &MenuManager::ShowLeaderBoard).Op("OpenFacebook", &MenuManager::OpenFacebook)
         .Op("OpenDiscord", &MenuManager::OpenDiscord).Op("SendMail", &MenuManager::SendMail)
-        .Op("RateUs", &MenuManager::RateUs).Op("RestoreIAP", &MenuManager::RestoreIAP)
+        .Op("RateUs", &MenuManager::RateUs).Op("OpenPrivacy", &MenuManager::OpenPrivacy).Op("RestoreIAP", &MenuManager::RestoreIAP)
         .Op("DeletePrefs", &MenuManager::DeletePrefs);
 }
 
@@ -196,6 +197,11 @@ void MenuManager::ShowAdsReward() {
     SetText(shopCoinReward, "25");
 }
 
+void MenuManager::CloseRewardPopup() {
+    Click();
+    Show(rewardPopup, false);
+}
+
 void MenuManager::ShowLeaderBoard() {
     AudioManager::PlayIfLive("ButtonClick");
     // No game-services account on this platform: sign-in fails as it would offline.
@@ -218,6 +224,11 @@ void MenuManager::SendMail() {
 }
 
 void MenuManager::RateUs() { Opener::Open(Settings::Get("storeUrl")); }
+
+void MenuManager::OpenPrivacy() {
+    Click();
+    Opener::Open(Settings::Get("privacyUrl"));
+}
 
 void MenuManager::RestoreIAP() { Click(); }
 

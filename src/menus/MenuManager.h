@@ -42,11 +42,13 @@ public:
     void ShowCollection();
     void ShowRewardedAds();
     void ShowAdsReward();
+    void CloseRewardPopup();
     void ShowLeaderBoard();
     void OpenFacebook();
     void OpenDiscord();
     void SendMail();
     void RateUs();
+    void OpenPrivacy();
     void RestoreIAP();
     void DeletePrefs();
 

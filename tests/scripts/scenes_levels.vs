@@ -7,18 +7,29 @@ expect active Canvas/Pages/List/Entry_4/unlockBtn4 == true
 expect active Canvas/Pages/List/Entry_4/playBtn4 == false
 expect active Canvas/Pages/List/Entry_4/ratingBtn4 == false
 
-# the arrows put the list on the fourth and third pages
-press LevelManager.NextLevel
-frames 1
-expect sprite Canvas/Dots/circle_4 == images/icons/circle_orange
+# the arrows move one page at a time and the list settles exactly on it
+press ScrollRect.NextPage
+wait 1
+expect sprite Canvas/Dots/circle_2 == images/icons/circle_orange
 expect sprite Canvas/Dots/circle_1 == images/icons/circle_white
-press LevelManager.PreviousLevel
-frames 1
+press ScrollRect.NextPage
+press ScrollRect.NextPage
+wait 1
+expect sprite Canvas/Dots/circle_4 == images/icons/circle_orange
+press ScrollRect.PreviousPage
+wait 1
 expect sprite Canvas/Dots/circle_3 == images/icons/circle_orange
 expect sprite Canvas/Dots/circle_4 == images/icons/circle_white
+# the list's own operations put it on the fourth and third pages at once
+call Logic LevelManager.NextLevel
+frames 1
+expect sprite Canvas/Dots/circle_4 == images/icons/circle_orange
+call Logic LevelManager.PreviousLevel
+frames 1
+expect sprite Canvas/Dots/circle_3 == images/icons/circle_orange
 
 # 59 coins are not enough; the popup stays and nothing changes
-press LevelManager.NextLevel
+call Logic LevelManager.NextLevel
 set PlayerStats.money 59
 press LevelManager.ShowUnlockPopup
 wait 0.5
@@ -62,7 +73,7 @@ expect active Canvas/Pages/List/Entry_4/playBtn4 == true
 expect active Canvas/Pages/List/Entry_4/unlockBtn4 == false
 
 # the cards of the first and third pages
-press LevelManager.PreviousLevel
+call Logic LevelManager.PreviousLevel
 press LevelSelect.ClickPuzzleMode
 wait 1
 expect scene == Levels

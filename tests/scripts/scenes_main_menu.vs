@@ -3,6 +3,7 @@
 pref-int Complete_Tutorial 1
 pref-int CurrentLevel 5
 pref-int CurrentDuelLevel 3
+pref-int SoundOff 1
 load Main_menu
 wait 1
 expect text Canvas/Menu/Modes/Sheet/Single/Detail == "LEVEL 5"
@@ -34,18 +35,21 @@ expect state Canvas/Menu == menu
 press MenuManager.ShowSettings
 wait 0.5
 expect state Canvas/Menu == settings-shown
-expect active Canvas/Menu/Settings/Sheet/SoundRow/SoundOn == true
-expect active Canvas/Menu/Settings/Sheet/SoundRow/SoundOff == false
-press MenuManager.SoundOFF
-expect pref SoundOff == 1
+# the stored switch shows at start
 expect active Canvas/Menu/Settings/Sheet/SoundRow/SoundOn == false
 expect active Canvas/Menu/Settings/Sheet/SoundRow/SoundOff == true
 press MenuManager.SoundON
 expect pref SoundOff == (absent)
 expect active Canvas/Menu/Settings/Sheet/SoundRow/SoundOn == true
+expect active Canvas/Menu/Settings/Sheet/SoundRow/SoundOff == false
+press MenuManager.SoundOFF
+expect pref SoundOff == 1
+expect active Canvas/Menu/Settings/Sheet/SoundRow/SoundOff == true
+press MenuManager.SoundON
+expect pref SoundOff == (absent)
 press MenuManager.RateUs
 expect log contains "Opening https://vorna.example/store"
-press LoderSceneManager.OpenPrivacy
+press MenuManager.OpenPrivacy
 expect log contains "Opening https://vorna.example/privacy"
 press MenuManager.SendMail
 expect log contains "Opening mailto:support@vorna.example?subject=Vorna"

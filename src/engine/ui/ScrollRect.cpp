@@ -18,6 +18,7 @@ VORNA_REGISTER(ScrollRect, Component) {
         .Field("minPosition", &ScrollRect::minPosition)
         .Field("maxPosition", &ScrollRect::maxPosition)
         .Field("onPageChanged", &ScrollRect::onPageChanged);
+    t.Op("NextPage", &ScrollRect::NextPage).Op("PreviousPage", &ScrollRect::PreviousPage);
 }
 
 int ScrollRect::NearestPage(float position) const {

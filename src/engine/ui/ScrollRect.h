@@ -31,6 +31,8 @@ public:
 
     int currentPage() const { return page_; }
     void GoToPage(int page, bool immediately = false);
+    void NextPage() { GoToPage(page_ + 1); }
+    void PreviousPage() { GoToPage(page_ - 1); }
     bool dragging() const { return dragging_; }
 
 private:
