@@ -3,16 +3,11 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
 #include "menus/AudioManager.h"
+#include "ui/SceneRefs.h"
 #include "state/Keys.h"
 #include "state/PlayerStats.h"
 
 namespace vorna {
-namespace {
-void Show(const Ref<GameObject>& o, bool on) {
-    if (GameObject* g = o.get()) g->SetActive(on);
-}
-}  // namespace
-
 VORNA_REGISTER(LevelManager, Component) {
     t.Field("scrollView", &LevelManager::scrollView)
         .Field("circle_1", &LevelManager::circle_1).Field("circle_2", &LevelManager::circle_2)
@@ -73,11 +68,11 @@ void LevelManager::UnlockLevel_4() {
 
 void LevelManager::ShowUnlockPopup() {
     Show(unlockPopup, true);
-    if (Animator* a = popupAnim.get()) a->SetTrigger("show");
+    Trigger(popupAnim, "show");
 }
 
 void LevelManager::CloseUnlockPopup() {
-    if (Animator* a = popupAnim.get()) a->SetTrigger("idle");
+    Trigger(popupAnim, "idle");
     Show(unlockPopup, false);
 }
 

@@ -14,20 +14,12 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
 #include "menus/AudioManager.h"
+#include "ui/SceneRefs.h"
 #include "state/Keys.h"
 #include "state/Params.h"
 
 namespace vorna {
 namespace {
-void Show(const Ref<GameObject>& o, bool on) {
-    if (GameObject* g = o.get()) g->SetActive(on);
-}
-void Trigger(const Ref<Animator>& a, const char* name) {
-    if (Animator* anim = a.get()) anim->SetTrigger(name);
-}
-void SetText(const Ref<Text>& t, const std::string& s) {
-    if (Text* text = t.get()) text->text = s;
-}
 // A mail address with a subject, without letting the settings' text escape the address.
 std::string MailLink(const std::string& to, const std::string& subject) {
     std::string link = "mailto:" + to + "?subject=";

@@ -2,6 +2,7 @@
 
 #include "engine/prefs/Prefs.h"
 #include "state/Keys.h"
+#include "ui/SceneRefs.h"
 
 namespace vorna {
 
@@ -15,13 +16,13 @@ void TutorialManager::Start() {
 }
 
 void TutorialManager::ShowTutorPopup() {
-    if (GameObject* p = tutorPopup.get()) p->SetActive(true);
-    if (Animator* a = tutorAnim.get()) a->SetTrigger("show");
+    Show(tutorPopup, true);
+    Trigger(tutorAnim, "show");
 }
 
 void TutorialManager::CloseTutorial() {
-    if (Animator* a = tutorAnim.get()) a->SetTrigger("idle");
-    if (GameObject* p = tutorPopup.get()) p->SetActive(false);
+    Trigger(tutorAnim, "idle");
+    Show(tutorPopup, false);
     Prefs::SetInt(keys::Complete_Tutorial, 1);
 }
 

@@ -5,17 +5,12 @@
 #include "engine/scene/World.h"
 #include "menus/AudioManager.h"
 #include "menus/LevelSelect.h"
+#include "ui/SceneRefs.h"
 #include "state/Keys.h"
 #include "state/Params.h"
 #include "state/PlayerStats.h"
 
 namespace vorna {
-namespace {
-void Show(const Ref<GameObject>& o, bool on) {
-    if (GameObject* g = o.get()) g->SetActive(on);
-}
-}  // namespace
-
 VORNA_REGISTER(GameOver, Component) {
     t.Field("goScreen", &GameOver::goScreen).Field("goAnim", &GameOver::goAnim)
         .Field("completedtext", &GameOver::completedtext).Field("currentLevel", &GameOver::currentLevel)
@@ -46,12 +41,12 @@ VORNA_REGISTER(GameOver, Component) {
 void GameOver::Awake() { Show(goScreen, false); }
 
 void GameOver::Update() {
-    if (Text* t = money.get()) t->text = std::to_string(PlayerStats::money);
+    SetText(money, std::to_string(PlayerStats::money));
 }
 
 void GameOver::ShowGameOverScreen() {
     Show(goScreen, true);
-    if (Animator* a = goAnim.get()) a->SetTrigger("show");
+    Trigger(goAnim, "show");
     isPuzzleMode = isLogosMode = false;
 
     ShowFuelOffer();
@@ -68,9 +63,9 @@ void GameOver::ShowGameOverScreen() {
         reward = Params::logosModeReward;
         isLogosMode = true;
     }
-    if (Text* t = currentLevel.get()) t->text = std::to_string(shown);
+    SetText(currentLevel, std::to_string(shown));
     if ((isPuzzleMode || isLogosMode) && reportBtn) reportBtn->interactable = false;
-    if (Text* t = rewardMoney.get()) t->text = std::to_string(reward);
+    SetText(rewardMoney, std::to_string(reward));
     if (Params::isBrandCategory) Show(currentLevelObj, false);
 
     if (!Params::guess) {
@@ -160,7 +155,7 @@ Sequence GameOver::CountDown() {
     while (reward > 0) {
         co_await Wait(0.1);
         --reward;
-        if (Text* t = rewardMoney.get()) t->text = std::to_string(reward);
+        SetText(rewardMoney, std::to_string(reward));
         ++PlayerStats::money;
         AudioManager::PlayIfLive("Coin");
     }
@@ -193,15 +188,15 @@ void GameOver::CloseGameOver() { Show(goScreen, false); }
 
 void GameOver::ShowAdsPopup() {
     Show(adsPopupObj, true);
-    if (Animator* a = adsPopup.get()) a->SetTrigger("show");
+    Trigger(adsPopup, "show");
 }
 
 void GameOver::CloseAdsPopup() {
-    if (Animator* a = adsPopup.get()) a->SetTrigger("idle");
+    Trigger(adsPopup, "idle");
 }
 
 void GameOver::ShowAds_2() {
-    if (Animator* a = goAnim.get()) a->SetTrigger("idle");
+    Trigger(goAnim, "idle");
     Show(adsPopupObj, false);
 }
 

@@ -208,15 +208,26 @@ void World::OnChildAdded(GameObject* child) {
 
 void World::OnDeactivated(GameObject* object) { DisableTree(object); }
 
+void World::Disable(Component* c) {
+    if (!c->enableCalled_) return;
+    c->enableCalled_ = false;
+    c->OnDisable();
+}
+
+void World::Retire(Component* c) {
+    Disable(c);
+    if (!c->destroyCalled_ && c->awoken_) {
+        c->destroyCalled_ = true;
+        c->OnDestroy();
+    }
+    StopSequencesOf(c);
+}
+
 void World::DisableTree(GameObject* object) {
     std::vector<GameObject*> objects;
     CollectTree(object, objects);
     for (GameObject* o : objects)
-        for (auto& c : o->components_)
-            if (c->enableCalled_) {
-                c->enableCalled_ = false;
-                c->OnDisable();
-            }
+        for (auto& c : o->components_) Disable(c.get());
 }
 
 void World::OnComponentAdded(Component* c) {
@@ -229,9 +240,8 @@ void World::OnComponentEnabled(Component* c, bool enabled) {
         c->enableCalled_ = true;
         c->OnEnable();
         if (!c->started_) pendingStart_.emplace_back(c);
-    } else if (!enabled && c->enableCalled_) {
-        c->enableCalled_ = false;
-        c->OnDisable();
+    } else if (!enabled) {
+        Disable(c);
     }
 }
 
@@ -256,20 +266,10 @@ void World::CallDestroyHooks(GameObject* object) {
     if (!object->live_) return;
     std::vector<GameObject*> objects;
     CollectTree(object, objects);
+    // Every part is switched off before any is told it is destroyed.
+    DisableTree(object);
     for (GameObject* o : objects)
-        for (auto& c : o->components_)
-            if (c->enableCalled_) {
-                c->enableCalled_ = false;
-                c->OnDisable();
-            }
-    for (GameObject* o : objects)
-        for (auto& c : o->components_) {
-            if (!c->destroyCalled_ && c->awoken_) {
-                c->destroyCalled_ = true;
-                c->OnDestroy();
-            }
-            StopSequencesOf(c.get());
-        }
+        for (auto& c : o->components_) Retire(c.get());
     object->SetLive(false);
 }
 
@@ -310,15 +310,7 @@ void World::ProcessDestroys() {
         for (auto& ref : comps) {
             Component* c = ref.get();
             if (!c) continue;
-            if (c->enableCalled_) {
-                c->enableCalled_ = false;
-                c->OnDisable();
-            }
-            if (!c->destroyCalled_ && c->awoken_) {
-                c->destroyCalled_ = true;
-                c->OnDestroy();
-            }
-            StopSequencesOf(c);
+            Retire(c);
             auto& list = c->owner_->components_;
             list.erase(std::remove_if(list.begin(), list.end(), [&](auto& q) { return q.get() == c; }),
                        list.end());

@@ -109,6 +109,9 @@ private:
     void DestroyNow(GameObject* object);
     void CallDestroyHooks(GameObject* object);
     void DisableTree(GameObject* object);
+    void Disable(Component* c);
+    // Switched off, told it is destroyed, its sequences stopped.
+    void Retire(Component* c);
     void DoLoad(const std::string& name, std::string* error, bool* ok);
     const std::vector<Component*>& ComponentSnapshot();
 

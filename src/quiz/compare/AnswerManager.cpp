@@ -10,6 +10,7 @@
 #include "quiz/GameOver.h"
 #include "quiz/compare/CountUp.h"
 #include "quiz/compare/GameManager.h"
+#include "ui/SceneRefs.h"
 #include "state/Params.h"
 
 namespace vorna {
@@ -18,9 +19,6 @@ int ReadValue(const Ref<Text>& t) {
     int v = 0;
     if (const Text* text = t.get()) std::from_chars(text->text.data(), text->text.data() + text->text.size(), v);
     return v;
-}
-void Trigger(const Ref<Animator>& a, const char* name) {
-    if (Animator* anim = a.get()) anim->SetTrigger(name);
 }
 }  // namespace
 
@@ -101,11 +99,11 @@ Sequence AnswerManager::Count(int car) {
     if (Params::guess) {
         AudioManager::PlayIfLive("Correct");
         Trigger(plashkaAnim, "correct");
-        if (Text* t = plashkaText.get()) t->text = Localization::Get("CORRECT");
+        SetText(plashkaText, Localization::Get("CORRECT"));
     } else {
         AudioManager::PlayIfLive("Wrong");
         Trigger(plashkaAnim, "wrong");
-        if (Text* t = plashkaText.get()) t->text = Localization::Get("WRONG");
+        SetText(plashkaText, Localization::Get("WRONG"));
     }
     StartSequence(HideHp(3));
     StartSequence(GameOverSequence());

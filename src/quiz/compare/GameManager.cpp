@@ -10,6 +10,7 @@
 #include "quiz/Effects.h"
 #include "state/Params.h"
 #include "tables/CsvManager.h"
+#include "ui/SceneRefs.h"
 
 namespace vorna {
 namespace {
@@ -44,12 +45,12 @@ GameManager::GameManager()
 void GameManager::Awake() { ClaimSingleInstance(this, instance, false); }
 
 void GameManager::Start() {
-    if (Text* t = levelCount.get()) t->text = std::to_string(Params::levelCount);
+    SetText(levelCount, std::to_string(Params::levelCount));
     switch (Params::levelMode) {
         case 1: PrepareLevel_1(); break;
         case 2:
             PrepareLevel_2();
-            if (Text* q = questionText.get()) q->text = Localization::Get("WHICH CAR IS FASTER ON THE NURBURGRING?");
+            SetText(questionText, Localization::Get("WHICH CAR IS FASTER ON THE NURBURGRING?"));
             for (Text* s : {subtext1.get(), subtext2.get()})
                 if (s) s->text = "M : S";
             break;
@@ -151,7 +152,7 @@ void GameManager::ShowSlides() {
     Params::car_index_1 = index1;
     Params::car_index_2 = index2;
     CanvasBlock();
-    if (Animator* a = canvasAnim.get()) a->SetTrigger("show");
+    Trigger(canvasAnim, "show");
     Invoke([this] { CanvasUnBlock(); }, 4.0f);
     Invoke([this] { PlaceEffect(fx_sparks, fx_point, {0, 180, 0}, 2.0f); }, 1.2f);
 }
@@ -167,7 +168,7 @@ void GameManager::CanvasUnBlock() {
 Sequence GameManager::NextQuestionSequence(float time) {
     co_await Wait(time);
     PlaceEffect(fx_trail, {}, {0, 90, 0}, 5.0f);
-    if (Text* b = bigCaption.get()) b->text = Localization::Get("NEXT ROUND");
+    SetText(bigCaption, Localization::Get("NEXT ROUND"));
     if (Params::levelMode == 1 || Params::levelMode == 2 || Params::levelMode == 4) PrepareLevel(Params::levelMode);
 }
 
