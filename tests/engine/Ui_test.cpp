@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SceneFade.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -211,6 +212,32 @@ TEST_F(UiTest, PagedListSettlesExactlyOnAPage) {
     test::StepFrames(world, 120);
     EXPECT_EQ(scroll->currentPage(), 1);
     EXPECT_EQ(contentObj->rect().localPosition().x, 1080);
+}
+
+}  // namespace
+}  // namespace vorna
+
+namespace vorna {
+namespace {
+
+TEST(SceneFadeTest, CoversInAboutEightTenthsOfASecondLoadsThenUncovers) {
+    Time::Reset();
+    World world;
+    world.SetSceneBuilder([](std::string_view name, std::vector<std::unique_ptr<GameObject>>& roots, std::string&) {
+        roots.push_back(std::make_unique<GameObject>(std::string(name) + "Root"));
+        return true;
+    });
+    world.InstallScene("Old", {});
+    SceneFade::Fade("New", {0, 0, 0, 1}, 3);
+    SceneFade::Fade("Other", {0, 0, 0, 1}, 3);  // a second request while fading is ignored
+    EXPECT_TRUE(SceneFade::fading());
+    test::StepFrames(world, 45);  // 0.75 s: still covering
+    EXPECT_EQ(world.sceneName(), "Old");
+    test::StepFrames(world, 5);
+    EXPECT_EQ(world.sceneName(), "New");
+    test::StepFrames(world, 60);
+    EXPECT_FALSE(SceneFade::fading());
+    EXPECT_EQ(world.Find("SceneFade", true), nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 namespace vorna {
 namespace {
 Ref<SceneFade> g_active;
+constexpr float kCoverSecondsAtSpeedOne = 2.4f;
 }
 
 VORNA_REGISTER(SceneFade, Component) {}
@@ -24,6 +25,7 @@ void SceneFade::Fade(const std::string& scene, Color color, float speed) {
     o->AddComponent<Canvas>()->sortingOrder = 30000;
     auto* img = o->AddComponent<Image>();
     img->color = {color.r, color.g, color.b, 0};
+    img->raycastTarget = false;  // the old scene keeps its input while it is covered
     auto* fade = o->AddComponent<SceneFade>();
     fade->scene_ = scene;
     fade->color_ = color;
@@ -35,7 +37,8 @@ void SceneFade::Fade(const std::string& scene, Color color, float speed) {
 
 void SceneFade::Update() {
     World& w = TheWorld();
-    const float step = speed_ * Time::deltaTime();
+    // Speed 3 covers the screen in about 0.8 s, a higher speed faster.
+    const float step = speed_ / kCoverSecondsAtSpeedOne * Time::deltaTime();
     if (covering_) {
         alpha_ = std::min(1.f, alpha_ + step);
         if (alpha_ >= 1 && !loaded_) {

@@ -1,5 +1,5 @@
 // The fading scene change: covers the screen with a colour, loads the scene, uncovers it.
-// The cover is kept across the load and blocks touches while it is up.
+// The cover is kept across the load; the old scene keeps its input while it is covered.
 #pragma once
 
 #include <string>
@@ -12,7 +12,7 @@ namespace vorna {
 class SceneFade : public Component {
     VORNA_COMPONENT(SceneFade)
 public:
-    // Starts a fade to `scene`; speed is in covers per second (3: a third of a second each way).
+    // Starts a fade to `scene`: at speed 3 each way takes about 0.8 s, at 5 about 0.5 s.
     static void Fade(const std::string& scene, Color color, float speed);
     static bool fading();
 
