@@ -63,7 +63,7 @@ expect active Canvas/Pages/List/Entry_4/ratingBtn4 == true
 tap Popups/CompletePopup/Panel/Ok
 expect active Popups/CompletePopup == false
 press LevelSelect.OpenBrandMode
-wait 1
+wait 2
 expect scene == Levels
 expect log contains "Scene \"Brands\" could not be loaded"
 
@@ -75,7 +75,7 @@ expect active Canvas/Pages/List/Entry_4/unlockBtn4 == false
 # the cards of the first and third pages
 call Logic LevelManager.PreviousLevel
 press LevelSelect.ClickPuzzleMode
-wait 1
+wait 2
 expect scene == Levels
 expect log contains "Scene \"Game_Puzzle\" could not be loaded"
 

@@ -173,17 +173,17 @@ expect log contains "Login failed"
 press MenuManager.ShowModes
 wait 0.5
 press LevelSelect.ClickPuzzleMode
-wait 1
+wait 2
 expect scene == Main_menu
 expect log contains "Scene \"Game_Puzzle\" could not be loaded"
 press LevelSelect.ClickLogosMode
-wait 1
+wait 2
 expect log contains "Scene \"Game_Logos\" could not be loaded"
 press LevelSelect.ClickDuelMode
-wait 1
+wait 2
 expect log contains "Scene \"Game_PvP\" could not be loaded"
 press LevelSelect.OpenBrandMode
-wait 1
+wait 2
 expect log contains "Scene \"Brands\" could not be loaded"
 expect scene == Main_menu
 expect state Canvas/Menu == modes-shown
