@@ -134,3 +134,33 @@ TEST(DriverRun, ExitStatusTellsAFailedExpectationFromABrokenScript) {
 
 }  // namespace
 }  // namespace vorna
+
+namespace vorna {
+namespace {
+
+TEST(ProfileTest, AnUnreadablePreferenceFileIsKeptAsideAndTheGameStartsAfresh) {
+    const auto dir = test::FreshDir("broken-profile");
+    std::ofstream(dir / "prefs.sqlite3") << "this is not a database, it is a note";
+    const std::string cmd = std::string(VORNA_BINARY) + " --headless --log quiet --profile " + dir.string() +
+                            " --assets " + VORNA_TEST_FIXTURES + "/demo:" + VORNA_SOURCE_ASSETS +
+                            " --scene Demo --script - </dev/null 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::array<char, 512> buf{};
+    while (fread(buf.data(), 1, buf.size(), p) > 0) {
+    }
+    const int raw = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    int kept = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().rfind("prefs.sqlite3.unreadable-", 0) == 0) {
+            ++kept;
+            std::ifstream in(e.path());
+            std::string text((std::istreambuf_iterator<char>(in)), {});
+            EXPECT_EQ(text, "this is not a database, it is a note");
+        }
+    EXPECT_EQ(kept, 1);
+}
+
+}  // namespace
+}  // namespace vorna

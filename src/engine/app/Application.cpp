@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 
@@ -92,6 +94,20 @@ bool Application::Init(std::string& error) {
     if (options_.freshProfile)
         for (const char* f : kProfileFiles) fs::remove(profile / f, ec);
     prefs_ = PrefStore::Open(profile, &error);
+    if (!prefs_ && fs::exists(profile / "prefs.sqlite3")) {
+        // A store that cannot be read must not lock the player out: it is kept aside for
+        // whoever wants to look at it, and the game starts with a fresh one.
+        const fs::path aside = profile / ("prefs.sqlite3.unreadable-" + std::to_string(std::time(nullptr)));
+        Log::Warning("Preferences could not be read (" + error + "); kept as " + aside.string() +
+                     " and starting afresh");
+        fs::rename(profile / "prefs.sqlite3", aside, ec);
+        for (const char* side : {"prefs.sqlite3-wal", "prefs.sqlite3-shm"}) {
+            fs::path sidePath = profile / side;
+            if (fs::exists(sidePath)) fs::rename(sidePath, fs::path(aside.string() + std::string(side).substr(std::strlen("prefs.sqlite3"))), ec);
+        }
+        error.clear();
+        prefs_ = PrefStore::Open(profile, &error);
+    }
     if (!prefs_) return false;
     Prefs::Attach(prefs_.get());
     std::string secretError;
