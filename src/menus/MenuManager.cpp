@@ -86,7 +86,6 @@ void MenuManager::Start() {
         SoundOFF();
     else
         SoundON();
-    Analytics::Report("Game started");
     Params::levelCount = Prefs::GetInt(keys::CurrentLevel, 1);
     Params::levelPuzzleCount = Prefs::GetInt(keys::CurrentPuzzleLevel, 1);
     Params::levelDuelCount = Prefs::GetInt(keys::CurrentDuelLevel, 0);
