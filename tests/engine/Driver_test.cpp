@@ -98,6 +98,7 @@ TEST(DriverRun, DemoScriptTapsWaitsAndDumpsTheContractKeys) {
         if (o["path"] == "Canvas/Tap") {
             EXPECT_EQ(o["animator"]["state"], "pressed");
             EXPECT_EQ(o["interactable"], true);
+            EXPECT_EQ(o["rect"], nlohmann::json::parse("[240, 170, 840, 350]"));
         }
         if (o["path"] == "Canvas/Bar") {
             EXPECT_NEAR(o["fill"].get<double>(), 0.6, 1e-6);

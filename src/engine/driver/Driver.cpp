@@ -1,5 +1,6 @@
 #include "engine/driver/Driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <istream>
@@ -497,6 +498,18 @@ Json Driver::Dump(bool sinceLast) {
         Json j;
         j["path"] = o.Path();
         j["active"] = o.activeInHierarchy();
+        {
+            // Where it lies on the canvas (units, y up), for checks that look at layout.
+            const Affine2 m = o.rect().LocalToWorld();
+            const Rect r = o.rect().rect();
+            const Vec2 c[4] = {m.Apply(r.min), m.Apply(r.max), m.Apply({r.min.x, r.max.y}), m.Apply({r.max.x, r.min.y})};
+            Vec2 lo = c[0], hi = c[0];
+            for (const Vec2& p : c) {
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+            }
+            j["rect"] = {std::round(lo.x), std::round(lo.y), std::round(hi.x), std::round(hi.y)};
+        }
         if (auto* t = o.GetComponent<Text>()) j["text"] = t->text;
         else if (auto* f = o.GetComponent<InputField>()) j["text"] = f->text;
         if (auto* img = o.GetComponent<Image>()) {
