@@ -98,12 +98,14 @@ TEST(DriverRun, DemoScriptTapsWaitsAndDumpsTheContractKeys) {
         if (o["path"] == "Canvas/Tap") {
             EXPECT_EQ(o["animator"]["state"], "pressed");
             EXPECT_EQ(o["interactable"], true);
-            EXPECT_EQ(o["rect"], nlohmann::json::parse("[240, 170, 840, 350]"));
         }
         if (o["path"] == "Canvas/Bar") {
             EXPECT_NEAR(o["fill"].get<double>(), 0.6, 1e-6);
         }
         if (o["path"] == "Canvas/Slider") sawSlider = true;
+        if (o["path"] == "Canvas/Toggle") {
+            EXPECT_EQ(o["rect"], nlohmann::json::parse("[180, 700, 300, 820]"));
+        }
     }
     EXPECT_TRUE(sawSlider);
     EXPECT_GT(std::filesystem::file_size(shot), 10000u);
