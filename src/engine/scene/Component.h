@@ -71,9 +71,4 @@ private:
     bool destroyCalled_ = false;
 };
 
-template <class T>
-Ref<T> MakeRef(T* p) {
-    return Ref<T>(p);
-}
-
 }  // namespace vorna
