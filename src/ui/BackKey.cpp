@@ -1,12 +1,14 @@
 #include "ui/BackKey.h"
 
+#include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/SceneFade.h"
 
 namespace vorna {
 
 VORNA_REGISTER(BackKey, Component) {
-    t.Field("routes", &BackKey::routes).Field("fallback", &BackKey::fallback);
+    t.Field("routes", &BackKey::routes).Field("fallback", &BackKey::fallback)
+        .Field("quitWhenNothingElse", &BackKey::quitWhenNothingElse);
     t.Op("Back", &BackKey::Back);
 }
 
@@ -28,6 +30,10 @@ void BackKey::Back() {
             r.call.Invoke();
             return;
         }
+    if (quitWhenNothingElse && fallback.bindings.empty()) {
+        TheWorld().RequestQuit();
+        return;
+    }
     fallback.Invoke();
 }
 

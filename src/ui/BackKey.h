@@ -25,6 +25,8 @@ class BackKey : public Component {
 public:
     std::vector<BackRoute> routes;
     ControlEvent fallback;
+    // With no route and no fallback: leave the game, as back does on a phone's first screen.
+    bool quitWhenNothingElse = false;
     void Update() override;
     void Back();
 };

@@ -18,3 +18,9 @@ expect pref gdpr_on == 1
 
 load Loader
 expect scene == Main_menu
+
+# back on the consent card leaves the game without accepting
+pref-clear
+load Loader
+key back
+expect pref gdpr_accept == (absent)
