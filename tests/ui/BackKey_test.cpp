@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
 
 namespace vorna {
