@@ -179,6 +179,20 @@ struct SolidSource {
     VORNA_INLINE std::uint32_t At(std::int64_t, std::int64_t) const { return color; }
 };
 
+// The four texels around a 16.16 fixed-point sample point, clamped to the picture, and
+// the weights between them.
+struct BilinearTaps {
+    int xa, xb, ya, yb;
+    std::uint32_t fx, fy;
+};
+
+VORNA_INLINE BilinearTaps TapsAt(std::int64_t u, std::int64_t v, int w, int h) {
+    const int x = static_cast<int>(u >> 16), y = static_cast<int>(v >> 16);
+    return {std::clamp(x, 0, w - 1), std::clamp(x + 1, 0, w - 1), std::clamp(y, 0, h - 1),
+            std::clamp(y + 1, 0, h - 1), static_cast<std::uint32_t>((u >> 8) & 0xFF),
+            static_cast<std::uint32_t>((v >> 8) & 0xFF)};
+}
+
 struct ImageSource {
     static constexpr bool kSampled = true;
     const std::uint32_t* px;
@@ -186,14 +200,10 @@ struct ImageSource {
     std::uint32_t mr, mg, mb, ma;  // premultiplied tint, 0..256
     bool tinted;
     VORNA_INLINE std::uint32_t At(std::int64_t u, std::int64_t v) const {
-        const int x = static_cast<int>(u >> 16), y = static_cast<int>(v >> 16);
-        const std::uint32_t fx = static_cast<std::uint32_t>((u >> 8) & 0xFF);
-        const std::uint32_t fy = static_cast<std::uint32_t>((v >> 8) & 0xFF);
-        const int xa = std::clamp(x, 0, w - 1), xb = std::clamp(x + 1, 0, w - 1);
-        const int ya = std::clamp(y, 0, h - 1), yb = std::clamp(y + 1, 0, h - 1);
-        const std::uint32_t* ra = px + static_cast<std::ptrdiff_t>(ya) * w;
-        const std::uint32_t* rb = px + static_cast<std::ptrdiff_t>(yb) * w;
-        const std::uint32_t c = Lerp4(Lerp4(ra[xa], ra[xb], fx), Lerp4(rb[xa], rb[xb], fx), fy);
+        const BilinearTaps t = TapsAt(u, v, w, h);
+        const std::uint32_t* ra = px + static_cast<std::ptrdiff_t>(t.ya) * w;
+        const std::uint32_t* rb = px + static_cast<std::ptrdiff_t>(t.yb) * w;
+        const std::uint32_t c = Lerp4(Lerp4(ra[t.xa], ra[t.xb], t.fx), Lerp4(rb[t.xa], rb[t.xb], t.fx), t.fy);
         if (!tinted) return c;
         const std::uint32_t r = ((c & 0xFF) * mr) >> 8;
         const std::uint32_t g = (((c >> 8) & 0xFF) * mg) >> 8;
@@ -209,16 +219,12 @@ struct AlphaSource {
     int w, h;
     std::uint32_t color;  // premultiplied
     VORNA_INLINE std::uint32_t At(std::int64_t u, std::int64_t v) const {
-        const int x = static_cast<int>(u >> 16), y = static_cast<int>(v >> 16);
-        const std::uint32_t fx = static_cast<std::uint32_t>((u >> 8) & 0xFF);
-        const std::uint32_t fy = static_cast<std::uint32_t>((v >> 8) & 0xFF);
-        const int xa = std::clamp(x, 0, w - 1), xb = std::clamp(x + 1, 0, w - 1);
-        const int ya = std::clamp(y, 0, h - 1), yb = std::clamp(y + 1, 0, h - 1);
-        const std::uint8_t* ra = px + static_cast<std::ptrdiff_t>(ya) * w;
-        const std::uint8_t* rb = px + static_cast<std::ptrdiff_t>(yb) * w;
-        const std::uint32_t top = ra[xa] * (256 - fx) + ra[xb] * fx;
-        const std::uint32_t bot = rb[xa] * (256 - fx) + rb[xb] * fx;
-        const std::uint32_t a = (top * (256 - fy) + bot * fy) >> 16;
+        const BilinearTaps t = TapsAt(u, v, w, h);
+        const std::uint8_t* ra = px + static_cast<std::ptrdiff_t>(t.ya) * w;
+        const std::uint8_t* rb = px + static_cast<std::ptrdiff_t>(t.yb) * w;
+        const std::uint32_t top = ra[t.xa] * (256 - t.fx) + ra[t.xb] * t.fx;
+        const std::uint32_t bot = rb[t.xa] * (256 - t.fx) + rb[t.xb] * t.fx;
+        const std::uint32_t a = (top * (256 - t.fy) + bot * t.fy) >> 16;
         return a == 0 ? 0 : Scale255(color, a);
     }
 };
