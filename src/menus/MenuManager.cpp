@@ -149,11 +149,7 @@ void MenuManager::OpenShop() {
     Click();
     Show(shopPopup, true);
     Trigger(shopAnim, "show");
-    if (Component* store = PurchaserManager_.get()) {
-        if (const auto* op = store->Type() ? store->Type()->FindOperation("SetPrices") : nullptr) op->call(*store, {});
-    } else {
-        CallOnLive("PurchaserManager", "SetPrices");
-    }
+    if (!CallOn(PurchaserManager_.get(), "SetPrices")) CallOnLive("PurchaserManager", "SetPrices");
 }
 
 void MenuManager::CloseShop() {

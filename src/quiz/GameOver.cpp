@@ -121,11 +121,7 @@ void GameOver::ShowFuelOffer() {
 void GameOver::ShowRateBox() {
     if (Params::rateUsCounter++ == 7) {
         // The review component of the scene, else any live one.
-        if (Component* c = GoogleInAppReview_.get()) {
-            if (const auto* op = c->Type() ? c->Type()->FindOperation("RatingRequest") : nullptr) op->call(*c, {});
-        } else {
-            CallOnLive("GoogleInAppReview", "RatingRequest");
-        }
+        if (!CallOn(GoogleInAppReview_.get(), "RatingRequest")) CallOnLive("GoogleInAppReview", "RatingRequest");
     }
 }
 

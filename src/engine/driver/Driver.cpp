@@ -236,10 +236,7 @@ int Driver::Execute(const std::string& line, std::ostream& out) {
         const TypeInfo* type = TypeRegistry::Get().Find(w[2].substr(0, dot));
         const OperationInfo* op = type ? type->FindOperation(w[2].substr(dot + 1)) : nullptr;
         if (!op) return bad("unknown operation " + w[2]);
-        Component* target = nullptr;
-        if (o)
-            for (auto& c : o->components())
-                if (c->Type() && c->Type()->IsA(*type)) target = c.get();
+        Component* target = o ? ComponentOfType(*o, *type) : nullptr;
         if (!target) {
             out << "line " << lineNo_ << ": no " << type->name << " on " << w[1] << "\n";
             return 1;

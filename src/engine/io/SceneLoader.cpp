@@ -200,22 +200,13 @@ public:
     Component* FindComponentByType(std::string_view typeName) override {
         const TypeInfo* type = TypeRegistry::Get().Find(typeName);
         if (!type) return nullptr;
-        Component* found = nullptr;
-        std::function<void(GameObject&)> visit = [&](GameObject& o) {
-            if (found) return;
-            for (auto& c : o.components())
-                if (c->Type() && c->Type()->IsA(*type)) {
-                    found = c.get();
-                    return;
-                }
-            for (auto& ch : o.children()) visit(*ch);
-        };
-        if (roots_)
-            for (auto& r : *roots_) visit(*r);
-        if (subtreeRoot_) visit(*subtreeRoot_);
-        if (!found && World::current())
-            for (auto& r : World::current()->keptRoots()) visit(*r);
-        return found;
+        GameObject* holder = FindBuilt([&](const GameObject& o) { return ComponentOfType(o, *type) != nullptr; });
+        if (holder) return ComponentOfType(*holder, *type);
+        if (World::current())
+            for (auto& r : World::current()->keptRoots())
+                if (GameObject* o = r->FindInTree([&](const GameObject& g) { return ComponentOfType(g, *type); }))
+                    return ComponentOfType(*o, *type);
+        return nullptr;
     }
 
     void SetSubtreeRoot(GameObject* root) { subtreeRoot_ = root; }
@@ -321,41 +312,26 @@ private:
         return true;
     }
 
+    // The first object built so far, parents first, that `match` accepts.
+    GameObject* FindBuilt(const std::function<bool(const GameObject&)>& match) const {
+        if (roots_)
+            for (auto& r : *roots_)
+                if (GameObject* o = r->FindInTree(match)) return o;
+        return subtreeRoot_ ? subtreeRoot_->FindInTree(match) : nullptr;
+    }
+
     GameObject* Lookup(const std::string& path, GameObject* from) const {
         if (path.rfind("./", 0) == 0 && from) return from->FindChild(path.substr(2));
         if (path == "." && from) return from;
-        auto search = [&](const std::vector<std::unique_ptr<GameObject>>& list) -> GameObject* {
-            const auto slash = path.find('/');
-            const std::string head = path.substr(0, slash);
-            for (auto& r : list)
-                if (r->name == head) {
-                    if (slash == std::string::npos) return r.get();
-                    if (auto* o = r->FindChild(path.substr(slash + 1))) return o;
-                }
-            return nullptr;
-        };
         if (roots_)
-            if (auto* o = search(*roots_)) return o;
+            if (auto* o = GameObject::FindByPath(*roots_, path)) return o;
         if (subtreeRoot_) {
             if (path == subtreeRoot_->name) return subtreeRoot_;
             if (auto* o = subtreeRoot_->FindChild(path)) return o;
         }
         // A bare name: the first object of that name anywhere in the scene.
-        if (path.find('/') == std::string::npos) {
-            GameObject* found = nullptr;
-            std::function<void(GameObject&)> visit = [&](GameObject& o) {
-                if (found) return;
-                if (o.name == path) {
-                    found = &o;
-                    return;
-                }
-                for (auto& ch : o.children()) visit(*ch);
-            };
-            if (roots_)
-                for (auto& r : *roots_) visit(*r);
-            if (subtreeRoot_) visit(*subtreeRoot_);
-            if (found) return found;
-        }
+        if (path.find('/') == std::string::npos)
+            if (GameObject* o = FindBuilt([&](const GameObject& g) { return g.name == path; })) return o;
         if (World* w = World::current()) return w->Find(path, true);
         return nullptr;
     }

@@ -104,6 +104,25 @@ GameObject* GameObject::FindChild(std::string_view path) const {
     return nullptr;
 }
 
+GameObject* GameObject::FindInTree(const std::function<bool(const GameObject&)>& match) {
+    if (match(*this)) return this;
+    for (auto& ch : children_)
+        if (GameObject* found = ch->FindInTree(match)) return found;
+    return nullptr;
+}
+
+GameObject* GameObject::FindByPath(const std::vector<std::unique_ptr<GameObject>>& roots, std::string_view path,
+                                   const std::function<bool(const GameObject&)>& accept) {
+    const auto slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (auto& r : roots) {
+        if (r->name != head) continue;
+        GameObject* o = slash == std::string_view::npos ? r.get() : r->FindChild(path.substr(slash + 1));
+        if (o && (!accept || accept(*o))) return o;
+    }
+    return nullptr;
+}
+
 std::string GameObject::Path() const {
     return parent_ ? parent_->Path() + "/" + name : name;
 }

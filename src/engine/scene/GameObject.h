@@ -2,6 +2,7 @@
 // its components. Owned by its parent (or by the scene, for roots).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,12 @@ public:
     void SetAsLastSibling();
     // A child by name or by a path of names below this object.
     GameObject* FindChild(std::string_view path) const;
+    // The first object of this subtree, parents before children, that `match` accepts.
+    GameObject* FindInTree(const std::function<bool(const GameObject&)>& match);
+    // An object by a path whose first name is one of `roots` ("Canvas/Panel/Ok"); with
+    // `accept`, the first such object it accepts.
+    static GameObject* FindByPath(const std::vector<std::unique_ptr<GameObject>>& roots, std::string_view path,
+                                  const std::function<bool(const GameObject&)>& accept = nullptr);
     // Names from the root down, joined by '/'.
     std::string Path() const;
 

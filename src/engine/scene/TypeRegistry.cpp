@@ -192,27 +192,38 @@ bool FieldCodec<Ref<GameObject>>::Read(Ref<GameObject>& out, const Json& v, Load
     return true;
 }
 
+Component* ComponentOfType(const GameObject& object, const TypeInfo& type) {
+    for (auto& c : object.components())
+        if (c->Type() && c->Type()->IsA(type)) return c.get();
+    return nullptr;
+}
+
+Component* FindComponentOfType(const TypeInfo& type, bool activeOnly) {
+    World* world = World::current();
+    if (!world) return nullptr;
+    Component* found = nullptr;
+    world->ForEachObject([&](GameObject& o) {
+        if (found || o.pendingDestroy() || (activeOnly && !o.activeInHierarchy())) return;
+        found = ComponentOfType(o, type);
+    });
+    return found;
+}
+
+bool CallOn(Component* component, std::string_view operation, const OperationArg& arg) {
+    const OperationInfo* op = component && component->Type() ? component->Type()->FindOperation(operation) : nullptr;
+    if (!op) return false;
+    op->call(*component, arg);
+    return true;
+}
+
 bool CallOnLive(std::string_view typeName, std::string_view operation, const OperationArg& arg) {
     const TypeInfo* type = TypeRegistry::Get().Find(typeName);
-    World* world = World::current();
-    if (!type || !world) return false;
-    const OperationInfo* op = type->FindOperation(operation);
-    if (!op) {
+    if (!type) return false;
+    if (!type->FindOperation(operation)) {
         Log::Error(std::string(typeName) + " has no operation " + std::string(operation));
         return false;
     }
-    Component* target = nullptr;
-    world->ForEachObject([&](GameObject& o) {
-        if (target || o.pendingDestroy() || !o.activeInHierarchy()) return;
-        for (auto& c : o.components())
-            if (c->Type() && c->Type()->IsA(*type)) {
-                target = c.get();
-                return;
-            }
-    });
-    if (!target) return false;
-    op->call(*target, arg);
-    return true;
+    return CallOn(FindComponentOfType(*type, true), operation, arg);
 }
 
 OperationArg IntArg(int value) {
@@ -231,21 +242,11 @@ std::string Binding::Describe() const {
 }
 
 void Binding::Invoke() {
-    Component* c = target.get();
-    if (!c && World::current()) {
+    if (!target) {
         // The bound controller may have been replaced (a kept single instance).
-        const TypeInfo* type = TypeRegistry::Get().Find(typeName);
-        if (type)
-            World::current()->ForEachObject([&](GameObject& o) {
-                if (c || o.pendingDestroy()) return;
-                for (auto& comp : o.components())
-                    if (comp->Type() && comp->Type()->IsA(*type)) {
-                        c = comp.get();
-                        break;
-                    }
-            });
-        target = c;
+        if (const TypeInfo* type = TypeRegistry::Get().Find(typeName)) target = FindComponentOfType(*type, false);
     }
+    Component* c = target.get();
     if (!c || !op) {
         Log::Warning("control calls " + Describe() + " but no such controller is live");
         return;
@@ -329,13 +330,9 @@ bool FieldCodec<Binding>::Read(Binding& out, const Json& v, LoadContext& ctx, st
     if (!out.targetPath.empty()) {
         ctx.ResolveObject(out.targetPath, [b, type](GameObject* o, std::string& err) {
             if (!o) return false;
-            for (auto& comp : o->components())
-                if (comp->Type() && comp->Type()->IsA(*type)) {
-                    b->target = comp.get();
-                    return true;
-                }
-            err = "the target has no " + type->name;
-            return false;
+            b->target = ComponentOfType(*o, *type);
+            if (!b->target) err = "the target has no " + type->name;
+            return static_cast<bool>(b->target);
         });
     } else {
         // Controllers kept from earlier scenes are found when the control is used.

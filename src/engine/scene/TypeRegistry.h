@@ -263,6 +263,14 @@ struct FieldCodec<ControlEvent> {
     static bool Read(ControlEvent& out, const Json& v, LoadContext& ctx, std::string& error);
 };
 
+// The first component of that class (or a subclass) on one object, or null.
+Component* ComponentOfType(const GameObject& object, const TypeInfo& type);
+// The first one in the open scene or among the kept objects, skipping objects about to
+// go; with `activeOnly`, only on active objects.
+Component* FindComponentOfType(const TypeInfo& type, bool activeOnly);
+// Calls an operation of this component by name; false without a component or operation.
+bool CallOn(Component* component, std::string_view operation, const OperationArg& arg = {});
+
 // Calls an operation on the first live component of a class, in the open scene or among
 // the kept objects. False when none is live, or the class is not part of this build: a
 // service that is absent simply does nothing.

@@ -37,27 +37,18 @@ World::~World() {
 // ---------------------------------------------------------------- scenes
 
 bool World::LoadScene(std::string_view name, std::string* error) {
-    bool ok = false;
-    DoLoad(std::string(name), error, &ok);
-    return ok;
-}
-
-void World::DoLoad(const std::string& name, std::string* error, bool* ok) {
     std::vector<std::unique_ptr<GameObject>> roots;
-    std::string message;
-    if (!builder_) message = "no scene source";
+    std::string message = builder_ ? "" : "no scene source";
     if (builder_ && builder_(name, roots, message)) {
-        InstallScene(name, std::move(roots));
-        *ok = true;
-        return;
+        InstallScene(std::string(name), std::move(roots));
+        return true;
     }
-    Log::Error("Scene \"" + name + "\" could not be loaded: " + message);
+    Log::Error("Scene \"" + std::string(name) + "\" could not be loaded: " + message);
     if (error) *error = message;
-    *ok = false;
+    return false;
 }
 
 void World::InstallScene(std::string name, std::vector<std::unique_ptr<GameObject>> roots) {
-    inLoad_ = true;
     // Objects marked to survive move out of the old scene first.
     for (auto it = sceneRoots_.begin(); it != sceneRoots_.end();) {
         if ((*it)->keepOnLoad_ && !(*it)->pendingDestroy_) {
@@ -86,9 +77,7 @@ void World::InstallScene(std::string name, std::vector<std::unique_ptr<GameObjec
     std::vector<GameObject*> roots_now;
     for (auto& r : sceneRoots_) roots_now.push_back(r.get());
     for (GameObject* r : roots_now) AwakeTree(r);
-    inLoad_ = false;
     RunPendingStarts();
-    if (onSceneStarted) onSceneStarted(sceneName_);
 }
 
 // ---------------------------------------------------------------- objects
@@ -98,13 +87,11 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 }
 
 GameObject* World::Adopt(std::unique_ptr<GameObject> object, GameObject* parent) {
+    // A child joins the world with its parent (at once under a live one).
+    if (parent) return parent->AddChild(std::move(object));
     GameObject* o = object.get();
-    if (parent) {
-        parent->AddChild(std::move(object));
-    } else {
-        o->parent_ = nullptr;
-        sceneRoots_.push_back(std::move(object));
-    }
+    o->parent_ = nullptr;
+    sceneRoots_.push_back(std::move(object));
     Touch();
     if (!o->live_) {
         o->SetLive(true);
@@ -148,21 +135,17 @@ void World::ForEachObject(const std::function<void(GameObject&)>& fn) const {
 }
 
 GameObject* World::Find(std::string_view path, bool includeInactive) const {
-    auto usable = [&](GameObject* o) {
-        return o && !o->pendingDestroy_ && (includeInactive || o->activeInHierarchy());
+    auto usable = [&](const GameObject& o) {
+        return !o.pendingDestroy_ && (includeInactive || o.activeInHierarchy());
     };
     if (path.find('/') != std::string_view::npos) {
-        const auto slash = path.find('/');
-        const std::string_view head = path.substr(0, slash);
         for (const auto* list : {&sceneRoots_, &keptRoots_})
-            for (auto& r : *list)
-                if (r->name == head)
-                    if (GameObject* o = r->FindChild(path.substr(slash + 1)); usable(o)) return o;
+            if (GameObject* o = GameObject::FindByPath(*list, path, usable)) return o;
         return nullptr;
     }
     GameObject* found = nullptr;
     ForEachObject([&](GameObject& o) {
-        if (!found && o.name == path && usable(&o)) found = &o;
+        if (!found && o.name == path && usable(o)) found = &o;
     });
     return found;
 }
@@ -352,8 +335,7 @@ void World::Step(double dt) {
     if (!pendingLoad_.empty()) {
         const std::string name = std::move(pendingLoad_);
         pendingLoad_.clear();
-        bool ok = false;
-        DoLoad(name, nullptr, &ok);
+        LoadScene(name);
     }
 }
 

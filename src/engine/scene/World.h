@@ -40,8 +40,6 @@ public:
     const std::string& sceneName() const { return sceneName_; }
     // Installs objects built elsewhere as the open scene (tests, demo scenes).
     void InstallScene(std::string name, std::vector<std::unique_ptr<GameObject>> roots);
-    // Called after a scene has been installed and started.
-    std::function<void(const std::string&)> onSceneStarted;
 
     // --- objects
     // A new live object in the open scene (or under `parent`).
@@ -112,7 +110,6 @@ private:
     void Disable(Component* c);
     // Switched off, told it is destroyed, its sequences stopped.
     void Retire(Component* c);
-    void DoLoad(const std::string& name, std::string* error, bool* ok);
     const std::vector<Component*>& ComponentSnapshot();
 
     static inline World* current_ = nullptr;
@@ -140,7 +137,6 @@ private:
     std::vector<Component*> snapshot_;
     std::uint64_t structureVersion_ = 1, snapshotVersion_ = 0;
     bool quitRequested_ = false;
-    bool inLoad_ = false;
 };
 
 template <class T>
