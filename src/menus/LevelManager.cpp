@@ -43,7 +43,9 @@ void LevelManager::Update() {
     static constexpr float kPages[] = {1800, 1080, 360, -360, -1080, -1800};
     Image* circles[] = {circle_1.get(), circle_2.get(), circle_3.get(), circle_4.get(), circle_5.get(), circle_6.get()};
     for (int page = 0; page < 6; ++page) {
-        if (x != kPages[page]) continue;
+        // The circles change only when the list reaches another page.
+        if (x != kPages[page] || page == shownPage_) continue;
+        shownPage_ = page;
         for (int c = 0; c < 6; ++c)
             if (circles[c]) circles[c]->SetSprite(c == page ? "images/icons/circle_orange" : "images/icons/circle_white");
     }

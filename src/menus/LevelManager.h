@@ -34,6 +34,7 @@ public:
 
 private:
     void MoveList(float to);
+    int shownPage_ = -1;
 };
 
 }  // namespace vorna

@@ -12,47 +12,30 @@ VORNA_REGISTER(SceneFader, Component) {
 
 void SceneFader::OnEnable() { StartSequence(Fade(FadeDirection::Out)); }
 
-Sequence SceneFader::Fade(FadeDirection direction) {
-    Image* img = fadeOutUIImage.get();
-    if (!img) co_return;
-    const float speed = fadeSpeed > 0 ? fadeSpeed : 0.8f;
-    if (direction == FadeDirection::Out) {
-        float alpha = 1;
-        while (alpha >= 0) {
-            if ((img = fadeOutUIImage.get())) img->color.a = alpha;
-            alpha -= Time::deltaTime() / speed;
-            co_await NextFrame();
-        }
-        if ((img = fadeOutUIImage.get())) {
-            img->color.a = 0;
-            img->SetEnabled(false);
-        }
-    } else {
-        img->SetEnabled(true);
-        float alpha = 0;
-        while (alpha <= 1) {
-            if ((img = fadeOutUIImage.get())) img->color.a = alpha;
-            alpha += Time::deltaTime() / speed;
-            co_await NextFrame();
-        }
-        if ((img = fadeOutUIImage.get())) img->color.a = 1;
-    }
-}
+Sequence SceneFader::Fade(FadeDirection direction) { return Run(direction, {}); }
 
 Sequence SceneFader::FadeAndLoadScene(FadeDirection direction, std::string scene) {
-    Image* img = fadeOutUIImage.get();
+    return Run(direction, std::move(scene));
+}
+
+Sequence SceneFader::Run(FadeDirection direction, std::string sceneAfter) {
+    const bool clearing = direction == FadeDirection::Out;
     const float speed = fadeSpeed > 0 ? fadeSpeed : 0.8f;
-    if (img) {
-        img->SetEnabled(true);
-        float alpha = direction == FadeDirection::Out ? 1.f : 0.f;
-        const float end = direction == FadeDirection::Out ? 0.f : 1.f;
-        while (direction == FadeDirection::Out ? alpha >= end : alpha <= end) {
+    if (Image* img = fadeOutUIImage.get()) {
+        if (!clearing) img->SetEnabled(true);
+        float alpha = clearing ? 1.f : 0.f;
+        while (clearing ? alpha >= 0 : alpha <= 1) {
             if ((img = fadeOutUIImage.get())) img->color.a = alpha;
-            alpha += (direction == FadeDirection::Out ? -1.f : 1.f) * Time::deltaTime() / speed;
+            alpha += (clearing ? -1.f : 1.f) * Time::deltaTime() / speed;
             co_await NextFrame();
         }
+        // Clear: the overlay goes away; covered: it stays opaque.
+        if ((img = fadeOutUIImage.get())) {
+            img->color.a = clearing ? 0.f : 1.f;
+            if (clearing) img->SetEnabled(false);
+        }
     }
-    TheWorld().RequestLoad(scene);
+    if (!sceneAfter.empty()) TheWorld().RequestLoad(sceneAfter);
 }
 
 void SceneFader::FadeToScene(const std::string& scene) { StartSequence(FadeAndLoadScene(FadeDirection::In, scene)); }

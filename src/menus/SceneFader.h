@@ -20,6 +20,10 @@ public:
     Sequence FadeAndLoadScene(FadeDirection direction, std::string scene);
     // Bound form: fade in and load the scene.
     void FadeToScene(const std::string& scene);
+
+private:
+    // Runs the fade to its end, then loads `sceneAfter` when one is named.
+    Sequence Run(FadeDirection direction, std::string sceneAfter);
 };
 
 }  // namespace vorna

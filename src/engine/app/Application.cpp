@@ -84,7 +84,8 @@ bool Application::Init(std::string& error) {
     searchPath.insert(last, folders.begin(), folders.end() - 1);
     Resources::SetSearchPath(std::move(searchPath));
 
-    const fs::path profile = options_.profile.empty() ? DefaultProfile() : options_.profile;
+    profile_ = options_.profile.empty() ? DefaultProfile() : options_.profile;
+    const fs::path& profile = profile_;
     std::error_code ec;
     fs::create_directories(profile, ec);
     if (ec) {
@@ -168,13 +169,17 @@ int Application::Run() {
     return options_.headless ? RunHeadless() : RunWindow();
 }
 
-int Application::RunHeadless() {
+bool Application::StartFirstScene() {
     const std::string first = !options_.scene.empty() ? options_.scene : Settings::Get("startScene", "Loader");
     std::string error;
-    if (!LoadFirstScene(first, error)) {
-        std::fprintf(stderr, "vorna: scene \"%s\" could not be loaded: %s\n", first.c_str(), error.c_str());
-        return 2;
-    }
+    if (LoadFirstScene(first, error)) return true;
+    std::fprintf(stderr, "vorna: scene \"%s\" could not be loaded: %s\n", first.c_str(), error.c_str());
+    return false;
+}
+
+int Application::RunHeadless() {
+    if (!StartFirstScene()) return 2;
+    std::string error;
     int status = 0;
     if (!options_.script.empty()) {
         Driver driver(*this);
@@ -208,14 +213,9 @@ int Application::RunWindow() {
         std::fprintf(stderr, "vorna: %s\n", error.c_str());
         return 2;
     }
-    const std::string first = !options_.scene.empty() ? options_.scene : Settings::Get("startScene", "Loader");
-    if (!LoadFirstScene(first, error)) {
-        std::fprintf(stderr, "vorna: scene \"%s\" could not be loaded: %s\n", first.c_str(), error.c_str());
-        return 2;
-    }
+    if (!StartFirstScene()) return 2;
     Framebuffer frame;
     double dt = 1.0 / 60.0;
-    const fs::path profile = options_.profile.empty() ? DefaultProfile() : options_.profile;
     int shot = 0;
     while (!world_->quitRequested()) {
         if (!window.PollEvents(*events_, *world_)) break;
@@ -226,7 +226,7 @@ int Application::RunWindow() {
         renderer_->Render(*world_, frame);
         window.Present(frame);
         if (window.TakeScreenshotRequest()) {
-            const fs::path file = profile / ("screenshot-" + std::to_string(++shot) + ".png");
+            const fs::path file = profile_ / ("screenshot-" + std::to_string(++shot) + ".png");
             if (Screenshot(file, &error))
                 Log::Info("Screenshot written to " + file.string());
             else

@@ -64,8 +64,11 @@ public:
 private:
     int RunWindow();
     int RunHeadless();
+    // Loads the first scene; false (with a message on standard error) when it cannot.
+    bool StartFirstScene();
 
     AppOptions options_;
+    std::filesystem::path profile_;
     std::unique_ptr<World> world_;
     std::unique_ptr<EventSystem> events_;
     std::unique_ptr<PrefStore> prefs_;
