@@ -10,6 +10,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vorna: %s\n%s", error.c_str(), vorna::Usage());
         return 2;
     }
+    if (options.version) {
+        std::printf("vorna %s\n", VORNA_VERSION);
+        return 0;
+    }
     if (options.help) {
         std::fputs(vorna::Usage(), stdout);
         return 0;

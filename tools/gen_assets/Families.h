@@ -23,6 +23,7 @@ void AddLogoJobs(Jobs& jobs, const Tables& tables);
 void AddCollectionJobs(Jobs& jobs, const Tables& tables);
 void AddUiJobs(Jobs& jobs);
 void AddSoundJobs(Jobs& jobs);
+void AddAppIconJobs(Jobs& jobs);
 
 // The look of a car known only by name (lap table, cards): its style row when the name
 // is a car of cars.csv, a guess from the name otherwise. The salt should hold the row's

@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
   gen::Jobs jobs;
   gen::AddUiJobs(jobs);
   gen::AddSoundJobs(jobs);
+  gen::AddAppIconJobs(jobs);
   gen::AddCarJobs(jobs, tables);
   gen::AddCollectionJobs(jobs, tables);
   gen::AddLogoJobs(jobs, tables);

@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "engine/anim/Effects.h"
+#include "engine/assets/DataFolders.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -33,13 +34,7 @@ namespace vorna {
 namespace fs = std::filesystem;
 
 namespace {
-fs::path BuiltInAssets() {
-#ifdef VORNA_SOURCE_ASSETS
-    return VORNA_SOURCE_ASSETS;
-#else
-    return "assets";
-#endif
-}
+fs::path BuiltInAssets() { return BuiltInData().assets; }
 
 // Files of ours in a profile; a fresh profile removes exactly these.
 constexpr const char* kProfileFiles[] = {"prefs.sqlite3", "prefs.sqlite3-wal", "prefs.sqlite3-shm",
@@ -83,6 +78,8 @@ bool Application::Init(std::string& error) {
     auto last = std::find(searchPath.begin(), searchPath.end(), folders.back());
     searchPath.insert(last, folders.begin(), folders.end() - 1);
     Resources::SetSearchPath(std::move(searchPath));
+    Log::Info(std::string("Data from ") + (BuiltInData().installed ? "the installation: " : "the build tree: ") +
+              BuiltInData().assets.string());
 
     profile_ = options_.profile.empty() ? DefaultProfile() : options_.profile;
     const fs::path& profile = profile_;

@@ -31,6 +31,7 @@ struct AppOptions {
     bool freshProfile = false;  // empty the profile first (tests)
     int logEcho = 1;            // 0 silent, 1 warnings, 2 everything
     bool help = false;
+    bool version = false;
 };
 
 // Parses the command line; false with a message for a bad one.

@@ -9,7 +9,8 @@ namespace vorna {
 const char* Usage() {
     return "usage: vorna [--headless] [--profile DIR] [--assets DIR] [--settings FILE] [--seed N]\n"
            "             [--lang LANGUAGE] [--scene NAME] [--script FILE|-] [--screenshot PATH]\n"
-           "             [--step SECONDS] [--fresh-profile] [--log quiet|warnings|all]\n";
+           "             [--step SECONDS] [--fresh-profile] [--log quiet|warnings|all]\n"
+           "       vorna --version | --help\n";
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, AppOptions& out, std::string& error) {
@@ -29,6 +30,8 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& out, std::s
             out.freshProfile = true;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
+        } else if (a == "--version") {
+            out.version = true;
         } else if (a == "--profile") {
             if (!(v = needs(i, a))) return false;
             out.profile = v;

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/assets/DataFolders.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -95,9 +96,7 @@ std::vector<fs::path> Resources::DefaultSearchPath(const fs::path& assets) {
         roots.push_back(fs::path(home) / ".local/share/vorna/assets");
     }
     roots.push_back(assets);
-#ifdef VORNA_GENERATED_ASSETS
-    roots.emplace_back(VORNA_GENERATED_ASSETS);
-#endif
+    if (!BuiltInData().generated.empty()) roots.push_back(BuiltInData().generated);
     return roots;
 }
 
