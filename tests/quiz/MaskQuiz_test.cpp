@@ -25,7 +25,9 @@ std::string TextAt(GameHarness& h, const std::string& path) {
     Text* t = h.Get<Text>(path);
     return t ? t->text : "<no text>";
 }
-std::string Answer(GameHarness& h, int slot) { return TextAt(h, "Canvas/Game/Answer_" + std::to_string(slot) + "/Name"); }
+std::string Answer(GameHarness& h, int slot) {
+    return TextAt(h, "Canvas/Game/Answer_" + std::to_string(slot) + "/Name");
+}
 const char* kPhoto = "Canvas/Game/Card/Frame/Window/Photo";
 const char* kWindow = "Canvas/Game/Card/Frame/Window";
 
@@ -109,7 +111,8 @@ TEST(MaskQuiz, BrandAndHardcoreDrawsNeverOfferTheBrandsFirstRow) {
             EXPECT_EQ(Answer(h, Params::correctMaskAnswer + 1), pictured->name);
         }
         if (c.hardcore) {
-            EXPECT_EQ(brands, (std::set<std::string>{"BMW", "MERCEDES", "AUDI", "PORSCHE", "KOREA"}));
+            EXPECT_EQ(brands,
+                      (std::set<std::string>{"BMW", "MERCEDES", "AUDI", "PORSCHE", "KOREA"}));
         }
     }
 }

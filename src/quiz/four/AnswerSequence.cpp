@@ -10,6 +10,9 @@
 
 namespace vorna {
 
+// Per mode: right-answer field, slot of answer_1, extra triggers right / wrong, bring the
+// chosen answer forward after (s), colour the right answer, remove the mask, closing delay (s),
+// closing triggers. Logos and puzzle add their rows here when they come.
 // clang-format off
 const AnswerModeRow kModelsAnswer{"Models", &Params::correctModelAnswer, 0,
     {{{AnimTarget::Canvas, "answer"}}}, {{{AnimTarget::Canvas, "answer"}}},
@@ -31,8 +34,10 @@ VORNA_REGISTER(AnswerSequence, Component) {
         .Field("plashkaAnim", &AnswerSequence::plashkaAnim)
         .Field("plashkaText", &AnswerSequence::plashkaText)
         .Field("imageAnim", &AnswerSequence::imageAnim)
-        .Field("answer_1", &AnswerSequence::answer_1).Field("answer_2", &AnswerSequence::answer_2)
-        .Field("answer_3", &AnswerSequence::answer_3).Field("answer_4", &AnswerSequence::answer_4)
+        .Field("answer_1", &AnswerSequence::answer_1)
+        .Field("answer_2", &AnswerSequence::answer_2)
+        .Field("answer_3", &AnswerSequence::answer_3)
+        .Field("answer_4", &AnswerSequence::answer_4)
         .Field("correctAnswer", &AnswerSequence::correctAnswer)
         .Field("fxCorrectAnswer", &AnswerSequence::fxCorrectAnswer)
         .Field("fxWrongAnswer", &AnswerSequence::fxWrongAnswer)
@@ -42,20 +47,32 @@ VORNA_REGISTER(AnswerSequence, Component) {
 void AnswerSequence::Run(AnimStep step) {
     if (!step.trigger) return;
     switch (step.target) {
-        case AnimTarget::Canvas: Trigger(canvasAnim, step.trigger); break;
-        case AnimTarget::Image: Trigger(imageAnim, step.trigger); break;
-        case AnimTarget::Banner: Trigger(plashkaAnim, step.trigger); break;
-        case AnimTarget::None: break;
+        case AnimTarget::Canvas:
+            Trigger(canvasAnim, step.trigger);
+            break;
+        case AnimTarget::Image:
+            Trigger(imageAnim, step.trigger);
+            break;
+        case AnimTarget::Banner:
+            Trigger(plashkaAnim, step.trigger);
+            break;
+        case AnimTarget::None:
+            break;
     }
 }
 
 Text* AnswerSequence::AnswerText(int slot) const {
     switch (slot - Row().firstSlot) {
-        case 0: return answer_1.get();
-        case 1: return answer_2.get();
-        case 2: return answer_3.get();
-        case 3: return answer_4.get();
-        default: return nullptr;
+        case 0:
+            return answer_1.get();
+        case 1:
+            return answer_2.get();
+        case 2:
+            return answer_3.get();
+        case 3:
+            return answer_4.get();
+        default:
+            return nullptr;
     }
 }
 

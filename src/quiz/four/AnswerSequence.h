@@ -38,7 +38,7 @@ extern const AnswerModeRow kYearAnswer;
 
 class AnswerSequence : public Component {
     VORNA_COMPONENT(AnswerSequence)
-public:
+  public:
     Ref<GameOver> go;
     Ref<Animator> canvasAnim;
     Ref<Animator> plashkaAnim;
@@ -55,7 +55,7 @@ public:
     void Answer(int index);
     bool answered() const { return answered_; }
 
-protected:
+  protected:
     virtual const AnswerModeRow& Row() const = 0;
     // The question controller's input block.
     virtual void BlockQuestion() = 0;
@@ -64,7 +64,7 @@ protected:
     // Brings the chosen answer forward (models mode).
     virtual void ShowChosen() {}
 
-private:
+  private:
     void Run(AnimStep step);
     Text* AnswerText(int slot) const;
     Sequence Closing();

@@ -26,7 +26,7 @@ VORNA_REGISTER(FourAnswerQuestion, Component) {
 void FourAnswerQuestion::ShowQuestion() {
     CanvasBlock();
     Trigger(canvasAnim, "show");
-    CanvasBlock();  // the second release; the earlier one already frees input at the same time
+    CanvasBlock();  // every mode starts a second release here; the earliest one wins
 }
 
 void FourAnswerQuestion::NextQestion(float time) { StartSequence(TransitionToNextQuestion(time)); }
@@ -48,7 +48,8 @@ void FourAnswerQuestion::LoadLevels() {
 
 void FourAnswerQuestion::ReportMistake() {
     AudioManager::PlayIfLive("Button_click");
-    if (!CallOnLive("ReportManager", "SendReport")) Log::Info("Reporting a question is not part of this build yet");
+    if (!CallOnLive("ReportManager", "SendReport"))
+        Log::Info("Reporting a question is not part of this build yet");
 }
 
 }  // namespace vorna

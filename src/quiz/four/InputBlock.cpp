@@ -8,9 +8,11 @@ void InputBlock::Block(Component& owner, const Ref<Canvas>& canvas) {
     if (Canvas* c = canvas.get()) c->SetInputEnabled(false);
     if (held_) return;
     Ref<Canvas> target = canvas;
-    releases_.push_back(owner.Invoke([target] {
-        if (Canvas* c = target.get()) c->SetInputEnabled(true);
-    }, delay_));
+    releases_.push_back(owner.Invoke(
+        [target] {
+            if (Canvas* c = target.get()) c->SetInputEnabled(true);
+        },
+        delay_));
 }
 
 void InputBlock::Unblock(const Ref<Canvas>& canvas) {
@@ -18,7 +20,8 @@ void InputBlock::Unblock(const Ref<Canvas>& canvas) {
     if (Canvas* c = canvas.get()) c->SetInputEnabled(true);
 }
 
-void InputBlock::HoldUnprepared(Component& owner, const Ref<Canvas>& canvas, const std::string& why) {
+void InputBlock::HoldUnprepared(Component& owner, const Ref<Canvas>& canvas,
+                                const std::string& why) {
     if (Canvas* c = canvas.get()) c->SetInputEnabled(false);
     for (SequenceHandle h : releases_) owner.StopSequence(h);
     releases_.clear();

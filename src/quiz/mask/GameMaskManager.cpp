@@ -13,13 +13,20 @@
 namespace vorna {
 
 VORNA_REGISTER(GameMaskManager, FourAnswerQuestion) {
-    t.Field("mc", &GameMaskManager::mc).Field("Car_1", &GameMaskManager::Car_1)
-        .Field("carName_1", &GameMaskManager::carName_1).Field("carName_2", &GameMaskManager::carName_2)
-        .Field("carName_3", &GameMaskManager::carName_3).Field("carName_4", &GameMaskManager::carName_4)
-        .Field("carYear_1", &GameMaskManager::carYear_1).Field("carYear_2", &GameMaskManager::carYear_2)
-        .Field("carYear_3", &GameMaskManager::carYear_3).Field("carYear_4", &GameMaskManager::carYear_4)
-        .Field("tutorial", &GameMaskManager::tutorial).Field("mask", &GameMaskManager::mask)
-        .Field("masks", &GameMaskManager::masks).Field("hardcoreBrand", &GameMaskManager::hardcoreBrand);
+    t.Field("mc", &GameMaskManager::mc)
+        .Field("Car_1", &GameMaskManager::Car_1)
+        .Field("carName_1", &GameMaskManager::carName_1)
+        .Field("carName_2", &GameMaskManager::carName_2)
+        .Field("carName_3", &GameMaskManager::carName_3)
+        .Field("carName_4", &GameMaskManager::carName_4)
+        .Field("carYear_1", &GameMaskManager::carYear_1)
+        .Field("carYear_2", &GameMaskManager::carYear_2)
+        .Field("carYear_3", &GameMaskManager::carYear_3)
+        .Field("carYear_4", &GameMaskManager::carYear_4)
+        .Field("tutorial", &GameMaskManager::tutorial)
+        .Field("mask", &GameMaskManager::mask)
+        .Field("masks", &GameMaskManager::masks)
+        .Field("hardcoreBrand", &GameMaskManager::hardcoreBrand);
     t.Op("CloseTutorial", &GameMaskManager::CloseTutorial);
 }
 
@@ -41,7 +48,8 @@ void GameMaskManager::SetMask() {
         i = Random::Range(0, 2);
     else
         i = Random::Range(1, 3);
-    if (Image* m = mask.get(); m && static_cast<std::size_t>(i) < masks.size()) m->sprite = masks[static_cast<std::size_t>(i)];
+    if (Image* m = mask.get(); m && static_cast<std::size_t>(i) < masks.size())
+        m->sprite = masks[static_cast<std::size_t>(i)];
 }
 
 bool GameMaskManager::PrepareMaskLevel() {
@@ -64,8 +72,8 @@ bool GameMaskManager::DrawFromBrand(const std::string& brand, bool logPositions)
     index3 = positions[2];
     index4 = positions[3];
     if (logPositions)
-        Log::Info(std::to_string(index1) + " " + std::to_string(index2) + " " + std::to_string(index3) + " " +
-                  std::to_string(index4));
+        Log::Info(std::to_string(index1) + " " + std::to_string(index2) + " " +
+                  std::to_string(index3) + " " + std::to_string(index4));
     std::vector<const CsvHpRow*> rows;
     for (int p : positions) rows.push_back(list.rows[static_cast<std::size_t>(p)]);
     ShowAnswers(rows, Random::Range(0, 4));
@@ -76,10 +84,12 @@ bool GameMaskManager::DrawLadder() {
     // Ids 1 .. max, both included, whose rows can be asked.
     std::vector<int> pool;
     for (int id = min; id <= max; ++id)
-        if (const auto* row = CsvHpManager::Find_id(std::to_string(id)); row && AskableByYear(*row)) pool.push_back(id);
+        if (const auto* row = CsvHpManager::Find_id(std::to_string(id)); row && AskableByYear(*row))
+            pool.push_back(id);
     const std::vector<int> ids = DrawDistinct(std::move(pool), 4);
     if (ids.size() != 4) {
-        QuestionNotPrepared("GameMaskManager: fewer than four cars up to id " + std::to_string(max) + "; no question");
+        QuestionNotPrepared("GameMaskManager: fewer than four cars up to id " +
+                            std::to_string(max) + "; no question");
         return false;
     }
     index1 = ids[0];

@@ -11,8 +11,10 @@ namespace vorna {
 VORNA_REGISTER(MaskController, Component) {
     t.Field("maskHeightCurrent", &MaskController::maskHeightCurrent)
         .Field("canvasUI", &MaskController::canvasUI)
-        .Field("imageAnim", &MaskController::imageAnim).Field("canvasAnim", &MaskController::canvasAnim)
-        .Field("coinCount", &MaskController::coinCount).Field("notMoney", &MaskController::notMoney);
+        .Field("imageAnim", &MaskController::imageAnim)
+        .Field("canvasAnim", &MaskController::canvasAnim)
+        .Field("coinCount", &MaskController::coinCount)
+        .Field("notMoney", &MaskController::notMoney);
     t.Op("SetMaskSize", &MaskController::SetMaskSize)
         .Op("ShowImage", &MaskController::ShowImage)
         .Op("_setStartImageHeight", &MaskController::_setStartImageHeight)
@@ -26,7 +28,9 @@ void MaskController::Update() { SetText(coinCount, std::to_string(PlayerStats::m
 
 // The window is stretched across; only its height changes.
 void MaskController::SetWindowHeight(int h) { rect().sizeDelta = {0, static_cast<float>(h)}; }
-int MaskController::windowHeight() const { return static_cast<int>(std::lround(rect().sizeDelta.y)); }
+int MaskController::windowHeight() const {
+    return static_cast<int>(std::lround(rect().sizeDelta.y));
+}
 
 void MaskController::_setStartImageHeight() {
     if (opening_) StopSequence(opening_);

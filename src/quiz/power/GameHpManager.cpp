@@ -20,22 +20,36 @@ std::string Whole(float v) { return std::to_string(static_cast<long long>(std::l
 }  // namespace
 
 VORNA_REGISTER(GameHpManager, Component) {
-    t.Field("slider", &GameHpManager::slider).Field("sliderText", &GameHpManager::sliderText)
-        .Field("textA", &GameHpManager::textA).Field("textB", &GameHpManager::textB)
-        .Field("Car_1", &GameHpManager::Car_1).Field("carName", &GameHpManager::carName)
-        .Field("carYear", &GameHpManager::carYear).Field("canvasAnim", &GameHpManager::canvasAnim)
-        .Field("btnDone", &GameHpManager::btnDone).Field("correctObj", &GameHpManager::correctObj)
-        .Field("commonMark", &GameHpManager::commonMark).Field("hardcoreMark", &GameHpManager::hardcoreMark)
-        .Field("correctText", &GameHpManager::correctText).Field("correctPanel", &GameHpManager::correctPanel)
-        .Field("currentPanel", &GameHpManager::currentPanel).Field("knob", &GameHpManager::knob)
-        .Field("redColor_1", &GameHpManager::redColor_1).Field("redColor_2", &GameHpManager::redColor_2)
-        .Field("plashkaAnim", &GameHpManager::plashkaAnim).Field("plashkaText", &GameHpManager::plashkaText)
-        .Field("levelCount", &GameHpManager::levelCount).Field("levelCountObj", &GameHpManager::levelCountObj)
-        .Field("allowed_50", &GameHpManager::allowed_50).Field("allowed_25", &GameHpManager::allowed_25)
+    t.Field("slider", &GameHpManager::slider)
+        .Field("sliderText", &GameHpManager::sliderText)
+        .Field("textA", &GameHpManager::textA)
+        .Field("textB", &GameHpManager::textB)
+        .Field("Car_1", &GameHpManager::Car_1)
+        .Field("carName", &GameHpManager::carName)
+        .Field("carYear", &GameHpManager::carYear)
+        .Field("canvasAnim", &GameHpManager::canvasAnim)
+        .Field("btnDone", &GameHpManager::btnDone)
+        .Field("correctObj", &GameHpManager::correctObj)
+        .Field("commonMark", &GameHpManager::commonMark)
+        .Field("hardcoreMark", &GameHpManager::hardcoreMark)
+        .Field("correctText", &GameHpManager::correctText)
+        .Field("correctPanel", &GameHpManager::correctPanel)
+        .Field("currentPanel", &GameHpManager::currentPanel)
+        .Field("knob", &GameHpManager::knob)
+        .Field("redColor_1", &GameHpManager::redColor_1)
+        .Field("redColor_2", &GameHpManager::redColor_2)
+        .Field("plashkaAnim", &GameHpManager::plashkaAnim)
+        .Field("plashkaText", &GameHpManager::plashkaText)
+        .Field("levelCount", &GameHpManager::levelCount)
+        .Field("levelCountObj", &GameHpManager::levelCountObj)
+        .Field("allowed_50", &GameHpManager::allowed_50)
+        .Field("allowed_25", &GameHpManager::allowed_25)
         .Field("fxCorrectAnswer", &GameHpManager::fxCorrectAnswer)
         .Field("fxWrongAnswer", &GameHpManager::fxWrongAnswer)
-        .Field("canvasUI", &GameHpManager::canvasUI).Field("go", &GameHpManager::go)
-        .Field("bigCaption", &GameHpManager::bigCaption).Field("revealGuard", &GameHpManager::revealGuard);
+        .Field("canvasUI", &GameHpManager::canvasUI)
+        .Field("go", &GameHpManager::go)
+        .Field("bigCaption", &GameHpManager::bigCaption)
+        .Field("revealGuard", &GameHpManager::revealGuard);
     t.Op("Answer", &GameHpManager::Answer)
         .Op("RestoreAnimations", &GameHpManager::RestoreAnimations)
         .Op("TransitiontoNextQuestion", &GameHpManager::TransitiontoNextQuestion)
@@ -61,7 +75,8 @@ void GameHpManager::Update() {
 
 bool GameHpManager::WithinTolerance(float value, int hp, bool hardcore) {
     const int tolerance = hardcore ? 25 : 50;
-    return static_cast<float>(hp - tolerance) <= value && value <= static_cast<float>(hp + tolerance);
+    return static_cast<float>(hp - tolerance) <= value &&
+           value <= static_cast<float>(hp + tolerance);
 }
 
 // A car the slider cannot reach would be a question nobody can answer.
@@ -87,7 +102,8 @@ bool GameHpManager::PrepareQuestion() {
             Ask(*rows[static_cast<std::size_t>(Random::Range(0, static_cast<int>(rows.size())))]);
             return true;
         }
-        Log::Warning("GameHpManager: brand \"" + Params::brandName + "\" has no car to ask; drawing from all cars");
+        Log::Warning("GameHpManager: brand \"" + Params::brandName +
+                     "\" has no car to ask; drawing from all cars");
     }
     const auto* drawn = CsvHpManager::Find_id(std::to_string(index1));
     if (drawn && Askable(*drawn)) {
@@ -97,14 +113,19 @@ bool GameHpManager::PrepareQuestion() {
     // The drawn id cannot be asked: any askable car of the same range instead.
     std::vector<const CsvHpRow*> pool;
     for (int id = min; id < max; ++id)
-        if (const auto* r = CsvHpManager::Find_id(std::to_string(id)); r && Askable(*r)) pool.push_back(r);
+        if (const auto* r = CsvHpManager::Find_id(std::to_string(id)); r && Askable(*r))
+            pool.push_back(r);
     if (pool.empty()) {
         Show(btnDone, false);
-        block_.HoldUnprepared(*this, canvasUI, "GameHpManager: no car with a whole-number power the slider can reach "
-                                               "below id " + std::to_string(max) + "; no question");
+        block_.HoldUnprepared(
+            *this, canvasUI,
+            "GameHpManager: no car with a whole-number power the slider can reach "
+            "below id " +
+                std::to_string(max) + "; no question");
         return false;
     }
-    const CsvHpRow& row = *pool[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pool.size())))];
+    const CsvHpRow& row =
+        *pool[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pool.size())))];
     ParseWhole(row.id, index1);
     Ask(row);
     return true;
@@ -166,10 +187,12 @@ void GameHpManager::Answer() {
 }
 
 void GameHpManager::RestoreAnimations(float time) {
-    Invoke([this] {
-        Trigger(canvasAnim, "idle");
-        Show(correctObj, false);
-    }, time);
+    Invoke(
+        [this] {
+            Trigger(canvasAnim, "idle");
+            Show(correctObj, false);
+        },
+        time);
 }
 
 Sequence GameHpManager::Closing() {
@@ -197,7 +220,8 @@ void GameHpManager::LoadLevels() {
 
 void GameHpManager::ReportMistake() {
     AudioManager::PlayIfLive("Button_click");
-    if (!CallOnLive("ReportManager", "SendReport")) Log::Info("Reporting a question is not part of this build yet");
+    if (!CallOnLive("ReportManager", "SendReport"))
+        Log::Info("Reporting a question is not part of this build yet");
 }
 
 }  // namespace vorna

@@ -10,9 +10,12 @@
 namespace vorna {
 
 VORNA_REGISTER(GameYearManager, FourAnswerQuestion) {
-    t.Field("CarImage", &GameYearManager::CarImage).Field("carName", &GameYearManager::carName)
-        .Field("carYear_1", &GameYearManager::carYear_1).Field("carYear_2", &GameYearManager::carYear_2)
-        .Field("carYear_3", &GameYearManager::carYear_3).Field("carYear_4", &GameYearManager::carYear_4);
+    t.Field("CarImage", &GameYearManager::CarImage)
+        .Field("carName", &GameYearManager::carName)
+        .Field("carYear_1", &GameYearManager::carYear_1)
+        .Field("carYear_2", &GameYearManager::carYear_2)
+        .Field("carYear_3", &GameYearManager::carYear_3)
+        .Field("carYear_4", &GameYearManager::carYear_4);
 }
 
 GameYearManager::GameYearManager() : FourAnswerQuestion(4.0f), max(Params::maxCountCars) {}
@@ -36,7 +39,8 @@ bool GameYearManager::PrepareQuestion() {
 bool GameYearManager::PrepareYearLevel() {
     std::vector<const CsvHpRow*> pool;
     for (int id = min; id < max; ++id)
-        if (const auto* row = CsvHpManager::Find_id(std::to_string(id)); row && AskableByYear(*row)) pool.push_back(row);
+        if (const auto* row = CsvHpManager::Find_id(std::to_string(id)); row && AskableByYear(*row))
+            pool.push_back(row);
     if (pool.empty()) {
         QuestionNotPrepared("GameYearManager: no car with a whole-number id and year below id " +
                             std::to_string(max) + "; no question");
@@ -50,7 +54,8 @@ bool GameYearManager::PrepareYearLevelBrands() {
     for (const auto* row : CsvHpManager::FindAll_brand(Params::brandName))
         if (AskableByYear(*row)) pool.push_back(row);
     if (pool.empty()) {
-        Log::Warning("GameYearManager: brand \"" + Params::brandName + "\" has no car to ask; drawing from all cars");
+        Log::Warning("GameYearManager: brand \"" + Params::brandName +
+                     "\" has no car to ask; drawing from all cars");
         return PrepareYearLevel();
     }
     return Ask(*pool[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pool.size())))]);
@@ -87,10 +92,14 @@ std::array<int, 4> GameYearManager::MakeYears(int year, int a, int up, int mid, 
 
 GameYearManager::Placement GameYearManager::PlaceYears(const std::array<int, 4>& y, int p) {
     switch (p) {
-        case 1: return {{y[3], y[1], y[2], y[0]}, 4};
-        case 2: return {{y[1], y[0], y[2], y[3]}, 2};
-        case 3: return {{y[2], y[3], y[0], y[1]}, 3};
-        default: return {{y[0], y[1], y[2], y[3]}, 1};
+        case 1:
+            return {{y[3], y[1], y[2], y[0]}, 4};
+        case 2:
+            return {{y[1], y[0], y[2], y[3]}, 2};
+        case 3:
+            return {{y[2], y[3], y[0], y[1]}, 3};
+        default:
+            return {{y[0], y[1], y[2], y[3]}, 1};
     }
 }
 
@@ -112,7 +121,8 @@ void GameYearManager::SetYears() {
     year_4 = years[3];
     const Placement placed = PlaceYears(years, Random::Range(0, 4));
     const Ref<Text>* buttons[] = {&carYear_1, &carYear_2, &carYear_3, &carYear_4};
-    for (int i = 0; i < 4; ++i) SetText(*buttons[i], std::to_string(placed.buttons[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < 4; ++i)
+        SetText(*buttons[i], std::to_string(placed.buttons[static_cast<std::size_t>(i)]));
     Params::correctYearAnswer = placed.correct;
 }
 
