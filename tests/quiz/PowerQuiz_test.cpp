@@ -104,6 +104,18 @@ TEST(PowerQuiz, RowsWithoutAWholePowerOrYearAreNeverAsked) {
     EXPECT_TRUE(Log::Contains("TESTB"));
 }
 
+TEST(PowerQuiz, OnlyCarsTheSliderCanReachAreAsked) {
+    GameHarness h;
+    ASSERT_TRUE(h.Load("Game_Power"));
+    GameHpManager* q = GameHpManager::instance.get();
+    const float top = q->slider->maxValue;
+    for (int i = 0; i < 500; ++i) {
+        ASSERT_TRUE(q->PrepareQuestion());
+        EXPECT_LE(static_cast<float>(q->carHP), top) << Params::car_index_1;
+        EXPECT_LT(Params::car_index_1, 970);
+    }
+}
+
 TEST(PowerQuiz, BrandModeCanAskTheBrandsFirstRowAndHidesTheLevel) {
     GameHarness h("four_answer");
     Params::isBrandCategory = true;

@@ -44,6 +44,8 @@ wait 5
 press MaskController.SetMaskSize
 expect pref Money == 23
 expect sounds contains Coin
+app pause
+app resume
 wait 1
 expect text Canvas/TopBar/Coins/Amount == 23
 expect Params.correctMaskAnswer != 3

@@ -20,6 +20,10 @@ expect sprite Canvas/Game/Car_2/Photo == images/level_1/2
 press AnswerModelsManager.ChooseCar(1)
 expect Params.guess == false
 wait 3.5
+# the report control is in place; until reports exist it only says so in the log
+press GameModelsManager.ReportMistake
+expect log contains "Reporting a question"
+expect scene == Game_Models
 press AnswerModelsManager.ChooseCar(1)
 expect Params.guess == true
 expect text Canvas/Game/Banner/Text == CORRECT
