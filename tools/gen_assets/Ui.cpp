@@ -469,6 +469,32 @@ void AddUiJobs(Jobs& jobs) {
     jobs.push_back(PngJob("images/masks/mask_" + std::to_string(i) + ".png", [shape] { return WhiteShape(512, 512, shape()); }, true));
   }
 
+  // The mask quiz's windows, easiest first; the scene stretches them across the photograph.
+  std::vector<std::function<Path()>> windows = {
+      [] { return Path().RoundRect(0, 0, 512, 512, 60); },
+      [] { return Path().Ellipse(256, 256, 256, 256); },
+      [] { return Path().RoundRect(8, 0, 150, 512, 30).RoundRect(181, 0, 150, 512, 30).RoundRect(354, 0, 150, 512, 30); },
+      [] { return Slits(false, 9); },
+      [] {
+        Path p;
+        for (int row = 0; row < 3; ++row)
+          for (int col = 0; col < 8; ++col) p.Circle(32 + 64 * static_cast<float>(col), 85 + 171 * static_cast<float>(row), 26);
+        return p;
+      },
+  };
+  for (size_t i = 0; i < windows.size(); ++i) {
+    auto shape = windows[i];
+    jobs.push_back(PngJob("images/masks/window_" + std::to_string(i) + ".png", [shape] { return WhiteShape(512, 512, shape()); }, true));
+  }
+  // Shown in place of a car photograph that is missing.
+  jobs.push_back(PngJob("images/ui/photo_missing.png", [] {
+    Canvas c(800, 500, Hex(0x1C2750));
+    c.Fill(Path().RoundRect(300, 170, 200, 140, 24).RoundRect(350, 140, 100, 40, 12), WithAlpha(kWhite, 0.35f));
+    c.Fill(Path().Circle(400, 240, 46), Hex(0x1C2750));
+    c.Fill(Path().Circle(400, 240, 30), WithAlpha(kWhite, 0.35f));
+    return c;
+  }, false));
+
   jobs.push_back(PngJob("images/ui/panel.png", [] { return WhiteShape(256, 256, Path().RoundRect(0, 0, 256, 256, 48)); }, true));
   jobs.push_back(PngJob("images/ui/button.png", [] { return WhiteShape(256, 128, Path().RoundRect(0, 0, 256, 128, 40)); }, true));
   jobs.push_back(PngJob("images/ui/pill.png", [] { return WhiteShape(256, 96, Path().RoundRect(0, 0, 256, 96, 48)); }, true));
