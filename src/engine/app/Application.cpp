@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "engine/net/WebRequest.h"
 #include "engine/anim/Effects.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
@@ -51,6 +52,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {}
 Application::~Application() {
     Prefs::Attach(nullptr);
     world_.reset();
+    WebRequest::Shutdown();
     Audio::Shutdown();
 }
 
