@@ -47,6 +47,9 @@ constexpr const char* kProfileFiles[] = {"prefs.sqlite3", "prefs.sqlite3-wal", "
                                          "secrets", "analytics.jsonl", "receipts.json"};
 }  // namespace
 
+// Beyond any request's own timeout: a headless frame never waits for ever.
+constexpr double kLongestWebWait = 60;
+
 Application::Application(AppOptions options) : options_(std::move(options)) {}
 
 Application::~Application() {
@@ -149,7 +152,10 @@ bool Application::LoadFirstScene(const std::string& name, std::string& error) {
     return world_->LoadScene(name, &error);
 }
 
-void Application::Frame() { world_->Step(options_.step); }
+void Application::Frame() {
+    world_->Step(options_.step);
+    WebRequest::AwaitResults(kLongestWebWait);
+}
 
 bool Application::Screenshot(const fs::path& file, std::string* error) {
     Framebuffer fb;

@@ -1,8 +1,6 @@
 #include "engine/driver/Driver.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <cmath>
 #include <fstream>
 #include <istream>
@@ -15,7 +13,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/driver/SharedFields.h"
-#include "engine/net/WebRequest.h"
 #include "engine/platform/Analytics.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
@@ -162,20 +159,6 @@ int Driver::Execute(const std::string& line, std::ostream& out) {
         double s = 0;
         if (!need(1) || !ParseNumber(w[1], s) || s < 0) return bad("usage: wait SECONDS");
         RunFrames(FramesFor(s));
-        return 0;
-    }
-    if (cmd == "net-wait") {
-        // Web requests finish in real time while the game runs on the virtual clock.
-        if (!need(0)) return bad("usage: net-wait");
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (WebRequest::InFlight() > 0 && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        if (WebRequest::InFlight() > 0) {
-            out << "line " << lineNo_ << ": web requests still running after 30 s\n";
-            return 1;
-        }
-        app_.Frame();  // hands the results over
         return 0;
     }
     if (cmd == "frames") {

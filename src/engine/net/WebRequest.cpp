@@ -1,6 +1,7 @@
 #include "engine/net/WebRequest.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -140,6 +141,21 @@ void WebRequest::Cancel(Id id) {
 }
 
 std::size_t WebRequest::InFlight() { return Reg().inFlight.load(); }
+
+void WebRequest::AwaitResults(double maxSeconds) {
+    Registry& r = Reg();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+    for (;;) {
+        bool pending = false;
+        {
+            std::lock_guard lock(r.mutex);
+            for (auto& job : r.jobs)
+                if (!job->cancelled && !job->threadDone) pending = true;
+        }
+        if (!pending || std::chrono::steady_clock::now() >= until) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 void WebRequest::Shutdown() {
     Registry& r = Reg();

@@ -27,6 +27,10 @@ public:
     static void Cancel(Id id);
     // Requests whose result has not been handed to the main-thread queue yet.
     static std::size_t InFlight();
+    // Waits until every request that is not cancelled has handed over its result, or
+    // `maxSeconds` have passed. A headless run calls it after each frame, so on its
+    // virtual clock a request answers by the next frame whatever the real network took.
+    static void AwaitResults(double maxSeconds);
     // Cancels everything and waits for the workers (end of a run).
     static void Shutdown();
 };
