@@ -568,6 +568,23 @@ TEST_F(DuelTest, ARefusedRematchHidesItsControlAndForgetsTheOpponentAnAcceptedOn
     EXPECT_TRUE(accepted);
 }
 
+TEST_F(DuelTest, TheResultOpensThreeSecondsAfterTheLastAnswerOfRoundSix) {
+    LoadQuiet();
+    OpenRound(6);
+    h.Wait(5.05);
+    TapSlot(1);
+    h.Wait(1);
+    bot->BotAnswer();
+    h.Wait(2.95);
+    EXPECT_FALSE(Active("Canvas/Result"));
+    EXPECT_TRUE(Active("Canvas/Game"));
+    h.Wait(0.1);
+    EXPECT_TRUE(Active("Canvas/Result"));
+    EXPECT_FALSE(Active("Canvas/Game"));
+    EXPECT_FALSE(Active("Hud/Home"));
+    EXPECT_TRUE(h.Get<Canvas>("Canvas")->inputEnabled);
+}
+
 TEST_F(DuelTest, BackDuringTheLastRevealSettlesTheResultFirst) {
     LoadQuiet();
     Params::fuelCount = 5;

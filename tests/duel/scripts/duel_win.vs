@@ -29,11 +29,11 @@ expect Params.currentPvPRound == 6
 expect Params.correctPvpAnswer == 2
 press PvPAnswerManager.ChooseAnswerHp(2)
 
-# the last answer, then the result 3 s later
+# the last answer; the result follows 3 s after the opponent's
 expect Params.pvpPlayerScore == 140
-wait 2.9
+wait 1.3
 expect active Canvas/Result == false
-wait 0.2
+wait 5.2
 expect active Canvas/Result == true
 expect active Canvas/Result/Panel/WinText == true
 expect active Canvas/Result/Panel/Next == true
