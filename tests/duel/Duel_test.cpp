@@ -11,6 +11,7 @@
 #include "duel/PvPController.h"
 #include "duel/PvPQuestionManager.h"
 #include "duel/PvPResulManager.h"
+#include "duel/PvPRewardManager.h"
 #include "duel/Timer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -18,6 +19,7 @@
 #include "engine/net/WebRequest.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "duel/LocalResponder.h"
@@ -566,6 +568,38 @@ TEST_F(DuelTest, ARefusedRematchHidesItsControlAndForgetsTheOpponentAnAcceptedOn
     }
     EXPECT_TRUE(refused);
     EXPECT_TRUE(accepted);
+}
+
+TEST_F(DuelTest, AcceptingTheOpponentsOfferPlaysAgainstTheSameOpponent) {
+    LoadQuiet();
+    Prefs::SetInt(keys::PvPBotId, 12);
+    Prefs::SetInt(keys::PvPBotLevel, 77);
+    Result(40, 20);
+    h.Get<PvPResulManager>("Canvas/Result")->ShowReward();
+    h.Frames(1);
+    h.Get<PvPRewardManager>("Canvas/Reward")->RemachYes();
+    EXPECT_FALSE(Active("Canvas/Reward"));
+    h.Frames(3);
+    Bind();
+    EXPECT_TRUE(Active("Canvas/Loading"));
+    EXPECT_EQ(Params::pvpPlayerScore, 0);
+    c->ShowPlayersScreen();
+    EXPECT_EQ(c->index, 12);
+    EXPECT_EQ(Params::pvpBotLevel, "77");
+}
+
+TEST_F(DuelTest, TheBackKeyOnAWonResultTakesTheRewardThenLeaves) {
+    LoadQuiet();
+    Params::fuelCount = 3;
+    Result(40, 20);
+    h.app().events().KeyPress(Key::Back);
+    h.Frames(1);
+    EXPECT_TRUE(Active("Canvas/Reward"));
+    EXPECT_EQ(PlayerStats::money, 45);
+    h.app().events().KeyPress(Key::Back);
+    h.Frames(2);
+    EXPECT_EQ(h.world().sceneName(), "Main_menu");
+    EXPECT_EQ(PlayerStats::money, 45);
 }
 
 TEST_F(DuelTest, TheResultOpensThreeSecondsAfterTheLastAnswerOfRoundSix) {
