@@ -47,10 +47,14 @@ Candidates HpOptions(int h) {
 
 Arrangement Arrange(const Candidates& c, int layout) {
     switch (layout) {
-        case 1: return {{c[3], c[1], c[2], c[0]}, 4};
-        case 2: return {{c[1], c[0], c[2], c[3]}, 2};
-        case 3: return {{c[2], c[3], c[0], c[1]}, 3};
-        default: return {{c[0], c[1], c[2], c[3]}, 1};
+        case 1:
+            return {{c[3], c[1], c[2], c[0]}, 4};
+        case 2:
+            return {{c[1], c[0], c[2], c[3]}, 2};
+        case 3:
+            return {{c[2], c[3], c[0], c[1]}, 3};
+        default:
+            return {{c[0], c[1], c[2], c[3]}, 1};
     }
 }
 

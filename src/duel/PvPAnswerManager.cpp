@@ -34,10 +34,14 @@ VORNA_REGISTER(PvPAnswerManager, Component) {
         .Field("fxCorrectAnswer", &PvPAnswerManager::fxCorrectAnswer)
         .Field("fxWrongAnswer", &PvPAnswerManager::fxWrongAnswer)
         .Field("imageAnim", &PvPAnswerManager::imageAnim)
-        .Field("answer_1", &PvPAnswerManager::answer_1).Field("answer_2", &PvPAnswerManager::answer_2)
-        .Field("answer_3", &PvPAnswerManager::answer_3).Field("answer_4", &PvPAnswerManager::answer_4)
-        .Field("year_1", &PvPAnswerManager::year_1).Field("year_2", &PvPAnswerManager::year_2)
-        .Field("year_3", &PvPAnswerManager::year_3).Field("year_4", &PvPAnswerManager::year_4)
+        .Field("answer_1", &PvPAnswerManager::answer_1)
+        .Field("answer_2", &PvPAnswerManager::answer_2)
+        .Field("answer_3", &PvPAnswerManager::answer_3)
+        .Field("answer_4", &PvPAnswerManager::answer_4)
+        .Field("year_1", &PvPAnswerManager::year_1)
+        .Field("year_2", &PvPAnswerManager::year_2)
+        .Field("year_3", &PvPAnswerManager::year_3)
+        .Field("year_4", &PvPAnswerManager::year_4)
         .Field("correctAnswer", &PvPAnswerManager::correctAnswer)
         .Field("gameScreenAnim", &PvPAnswerManager::gameScreenAnim)
         .Field("playerScoreText", &PvPAnswerManager::playerScoreText)
@@ -91,7 +95,8 @@ void PvPAnswerManager::ChooseAnswerHp(int index) {
         PlaceEffect(fxCorrectAnswer, FxPoint(), {0, 0, 0}, 2.0f);
         LiftCover();
         const int timeLeft = timerRef ? timerRef->time : 0;
-        Params::pvpPlayerScore = duel::SaturatingAdd(Params::pvpPlayerScore, duel::AnswerPoints(round, timeLeft));
+        Params::pvpPlayerScore =
+            duel::SaturatingAdd(Params::pvpPlayerScore, duel::AnswerPoints(round, timeLeft));
         SetText(playerScoreText, std::to_string(Params::pvpPlayerScore));
         if (fill_) StopSequence(fill_);
         fill_ = StartSequence(FillBars(progressBarBg, progressBar, Params::pvpPlayerScore));

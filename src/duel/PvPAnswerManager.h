@@ -15,7 +15,7 @@ class PvPController;
 
 class PvPAnswerManager : public Component {
     VORNA_COMPONENT(PvPAnswerManager)
-public:
+  public:
     static inline Ref<PvPAnswerManager> instance;
 
     // Scene fields "Timer", "PvPQuestionManager" and "PvPController".
@@ -34,7 +34,8 @@ public:
     Ref<Text> playerScoreText;
     Ref<Image> progressBarBg, progressBar;
     Ref<Image> progressBarBot;
-    Color redColor{0.91f, 0.3f, 0.24f, 1}, greenColor{0.18f, 0.8f, 0.44f, 1}, whiteColor{1, 1, 1, 1};
+    Color redColor{0.91f, 0.3f, 0.24f, 1}, greenColor{0.18f, 0.8f, 0.44f, 1},
+        whiteColor{1, 1, 1, 1};
     Ref<Image> mask;
 
     static constexpr float kNextRoundPause = 2.5f;
@@ -49,7 +50,7 @@ public:
     // Shows that result now (the player leaving during the reveal must not escape it).
     void FinishResultNow();
 
-private:
+  private:
     Text* SlotText(int slot) const;
     void PaintSlot(int slot, Color c);
     void LiftCover();

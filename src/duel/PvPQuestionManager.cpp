@@ -47,14 +47,22 @@ VORNA_REGISTER(PvPQuestionManager, Component) {
         .Field("carName", &PvPQuestionManager::carName)
         .Field("carNameObj", &PvPQuestionManager::carNameObj)
         .Field("canvasUI", &PvPQuestionManager::canvasUI)
-        .Field("answer_1", &PvPQuestionManager::answer_1).Field("answer_2", &PvPQuestionManager::answer_2)
-        .Field("answer_3", &PvPQuestionManager::answer_3).Field("answer_4", &PvPQuestionManager::answer_4)
-        .Field("year_1", &PvPQuestionManager::year_1).Field("year_2", &PvPQuestionManager::year_2)
-        .Field("year_3", &PvPQuestionManager::year_3).Field("year_4", &PvPQuestionManager::year_4)
-        .Field("plashka_1", &PvPQuestionManager::plashka_1).Field("plashka_2", &PvPQuestionManager::plashka_2)
-        .Field("plashka_3", &PvPQuestionManager::plashka_3).Field("plashka_4", &PvPQuestionManager::plashka_4)
-        .Field("playerName", &PvPQuestionManager::playerName).Field("botName", &PvPQuestionManager::botName)
-        .Field("playerFlag", &PvPQuestionManager::playerFlag).Field("botFlag", &PvPQuestionManager::botFlag)
+        .Field("answer_1", &PvPQuestionManager::answer_1)
+        .Field("answer_2", &PvPQuestionManager::answer_2)
+        .Field("answer_3", &PvPQuestionManager::answer_3)
+        .Field("answer_4", &PvPQuestionManager::answer_4)
+        .Field("year_1", &PvPQuestionManager::year_1)
+        .Field("year_2", &PvPQuestionManager::year_2)
+        .Field("year_3", &PvPQuestionManager::year_3)
+        .Field("year_4", &PvPQuestionManager::year_4)
+        .Field("plashka_1", &PvPQuestionManager::plashka_1)
+        .Field("plashka_2", &PvPQuestionManager::plashka_2)
+        .Field("plashka_3", &PvPQuestionManager::plashka_3)
+        .Field("plashka_4", &PvPQuestionManager::plashka_4)
+        .Field("playerName", &PvPQuestionManager::playerName)
+        .Field("botName", &PvPQuestionManager::botName)
+        .Field("playerFlag", &PvPQuestionManager::playerFlag)
+        .Field("botFlag", &PvPQuestionManager::botFlag)
         .Field("mask", &PvPQuestionManager::mask)
         .Field("gameScreenAnim", &PvPQuestionManager::gameScreenAnim)
         .Field("numberFontSize", &PvPQuestionManager::numberFontSize);
@@ -93,11 +101,14 @@ void PvPQuestionManager::StartQuestion(int round) {
         SetText(playerName, DuelPlayerName());
         SetText(botName, Params::pvpBotName);
         SetSprite(playerFlag, PlayerFlagPath());
-        if (Image* f = botFlag.get(); f && controller) f->sprite = controller->FlagOf(Params::pvpBotFlag);
+        if (Image* f = botFlag.get(); f && controller)
+            f->sprite = controller->FlagOf(Params::pvpBotFlag);
     }
     Trigger(gameScreenAnim, "show");
     Params::currentPvPRound = round;
-    static constexpr const char* kQuestion[] = {"GUESS THE CAR", "GUESS THE CAR", "GUESS THE CAR",
+    static constexpr const char* kQuestion[] = {"GUESS THE CAR",
+                                                "GUESS THE CAR",
+                                                "GUESS THE CAR",
                                                 "GUESS THE CAR MODEL",
                                                 "GUESS THE CAR YEAR (Beginning production)",
                                                 "GUESS THE CAR'S POWER"};
@@ -107,12 +118,24 @@ void PvPQuestionManager::StartQuestion(int round) {
     Show(carNameObj, round == 3 || round >= 5);
     Show(bonusText, round == 6);
     switch (round) {
-        case 1: PrepareNameQuestion(); break;
-        case 2: PrepareBrandQuestion(); break;
-        case 3: PrepareMaskQuestion(); break;
-        case 4: PrepareModelQuestion(); break;
-        case 5: PrepareYearQuestion(); break;
-        default: PrepareHpQuestion(); break;
+        case 1:
+            PrepareNameQuestion();
+            break;
+        case 2:
+            PrepareBrandQuestion();
+            break;
+        case 3:
+            PrepareMaskQuestion();
+            break;
+        case 4:
+            PrepareModelQuestion();
+            break;
+        case 5:
+            PrepareYearQuestion();
+            break;
+        default:
+            PrepareHpQuestion();
+            break;
     }
     Invoke([this] { StartTimer(); }, kTimerDelay);
 }
@@ -159,7 +182,8 @@ void PvPQuestionManager::GetBrandIndex() {
     Params::brandName = kBrands[Random::Range(0, 5)];
     const auto rows = CsvHpManager::FindAll_brand(Params::brandName);
     std::vector<int> positions;
-    for (int p = 1; p < static_cast<int>(rows.size()); ++p) positions.push_back(p);  // never the first row
+    for (int p = 1; p < static_cast<int>(rows.size()); ++p)
+        positions.push_back(p);  // never the first row
     const auto drawn = duel::DrawDistinct(std::move(positions));
     int* xs[] = {&x1, &x2, &x3, &x4};
     int* ids[] = {&nameIndex1, &nameIndex2, &nameIndex3, &nameIndex4};
@@ -217,7 +241,9 @@ void PvPQuestionManager::PrepareNameQuestion() {
     GetRandomNameIndexEasy();
     SetSprite(CarImage, "images/level_1/" + std::to_string(nameIndex1));
     SetSprite(mask, kPlainCover);
-    ShowCarsBySlot(duel::Arrange({nameIndex1, nameIndex2, nameIndex3, nameIndex4}, Random::Range(0, 4)), false);
+    ShowCarsBySlot(
+        duel::Arrange({nameIndex1, nameIndex2, nameIndex3, nameIndex4}, Random::Range(0, 4)),
+        false);
     ShowAnswers();
 }
 
@@ -225,7 +251,9 @@ void PvPQuestionManager::PrepareBrandQuestion() {
     GetBrandIndex();
     SetSprite(CarImage, "images/level_1/" + std::to_string(nameIndex1));
     SetSprite(mask, kPlainCover);
-    ShowCarsBySlot(duel::Arrange({nameIndex1, nameIndex2, nameIndex3, nameIndex4}, Random::Range(0, 4)), false);
+    ShowCarsBySlot(
+        duel::Arrange({nameIndex1, nameIndex2, nameIndex3, nameIndex4}, Random::Range(0, 4)),
+        false);
     ShowAnswers();
 }
 
@@ -234,7 +262,9 @@ void PvPQuestionManager::PrepareMaskQuestion() {
     SetSprite(CarImage, "images/level_1/" + std::to_string(nameIndex1));
     SetSprite(mask, "images/bg/mask_2");
     SetText(carName, " ");
-    ShowCarsBySlot(duel::Arrange({nameIndex1, nameIndex2, nameIndex3, nameIndex4}, Random::Range(0, 4)), false);
+    ShowCarsBySlot(
+        duel::Arrange({nameIndex1, nameIndex2, nameIndex3, nameIndex4}, Random::Range(0, 4)),
+        false);
     ShowAnswers();
 }
 
@@ -242,7 +272,8 @@ void PvPQuestionManager::PrepareModelQuestion() {
     GetRandomNameIndexEasy();
     SetSprite(CarImage, "images/level_1/" + std::to_string(nameIndex1));
     SetSprite(mask, Params::levelCount >= 31 ? "images/bg/mask_4" : kPlainCover);
-    ShowCarsBySlot(duel::Arrange({nameIndex1, nameIndex2, nameIndex3, nameIndex4}, Random::Range(0, 4)), true);
+    ShowCarsBySlot(
+        duel::Arrange({nameIndex1, nameIndex2, nameIndex3, nameIndex4}, Random::Range(0, 4)), true);
     ShowAnswers();
 }
 

@@ -20,7 +20,7 @@ class PvPController;
 
 class PvPQuestionManager : public Component {
     VORNA_COMPONENT(PvPQuestionManager)
-public:
+  public:
     static inline Ref<PvPQuestionManager> instance;
 
     // Scene fields "Timer", "PvPBotManager" and "PvPController".
@@ -85,7 +85,7 @@ public:
     // The player's flag: "images/flags/" + the stored country, else the world flag.
     static std::string PlayerFlagPath();
 
-private:
+  private:
     void ShowCarsBySlot(const duel::Arrangement& a, bool modelNames);
     void ShowNumbersBySlot(const duel::Arrangement& a);
     Sequence UnblockLater();

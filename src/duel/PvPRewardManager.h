@@ -8,7 +8,7 @@ namespace vorna {
 
 class PvPRewardManager : public Component {
     VORNA_COMPONENT(PvPRewardManager)
-public:
+  public:
     Ref<GameObject> rewardScreen;
     Ref<GameObject> remachToMe;
     Ref<Text> botNameRematch;
@@ -18,7 +18,7 @@ public:
     void Start() override;
     void RemachYes();
 
-private:
+  private:
     Sequence MaybeOffer();
 };
 

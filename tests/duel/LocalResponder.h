@@ -16,7 +16,7 @@
 namespace vorna::test {
 
 class LocalResponder {
-public:
+  public:
     enum class Mode { Answer, Silent };
 
     explicit LocalResponder(Mode mode = Mode::Answer) : mode_(mode) {
@@ -44,7 +44,7 @@ public:
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/health"; }
     int requests() const { return requests_; }
 
-private:
+  private:
     void Serve() {
         while (!stop_) {
             pollfd p{listen_, POLLIN, 0};
@@ -60,7 +60,8 @@ private:
             pollfd r{c, POLLIN, 0};
             if (::poll(&r, 1, 1000) > 0) (void)::recv(c, buf, sizeof buf, 0);
             static const char kAnswer[] =
-                "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\nok";
+                "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Type: text/plain\r\nConnection: "
+                "close\r\n\r\nok";
             (void)::send(c, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);
             ::close(c);
         }

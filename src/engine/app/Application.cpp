@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iostream>
 
-#include "engine/net/WebRequest.h"
 #include "engine/anim/Effects.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
@@ -20,6 +19,7 @@
 #include "engine/driver/Driver.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/locale/Localization.h"
+#include "engine/net/WebRequest.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Opener.h"
 #include "engine/platform/Window.h"
@@ -45,10 +45,9 @@ fs::path BuiltInAssets() {
 // Files of ours in a profile; a fresh profile removes exactly these.
 constexpr const char* kProfileFiles[] = {"prefs.sqlite3", "prefs.sqlite3-wal", "prefs.sqlite3-shm",
                                          "secrets", "analytics.jsonl", "receipts.json"};
-}  // namespace
-
 // Beyond any request's own timeout: a headless frame never waits for ever.
 constexpr double kLongestWebWait = 60;
+}  // namespace
 
 Application::Application(AppOptions options) : options_(std::move(options)) {}
 

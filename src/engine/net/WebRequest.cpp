@@ -1,13 +1,13 @@
 #include "engine/net/WebRequest.h"
 
+#include <curl/curl.h>
+
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#include <curl/curl.h>
 
 #include "engine/core/MainThreadQueue.h"
 

@@ -10,13 +10,13 @@
 namespace vorna {
 
 struct WebResult {
-    bool ok = false;      // the transfer finished and the server answered below 400
-    long status = 0;      // HTTP status, 0 when no answer came
-    std::string error;    // why it failed, for the log
+    bool ok = false;    // the transfer finished and the server answered below 400
+    long status = 0;    // HTTP status, 0 when no answer came
+    std::string error;  // why it failed, for the log
 };
 
 class WebRequest {
-public:
+  public:
     using Id = std::uint64_t;
     using Done = std::function<void(const WebResult&)>;
 
