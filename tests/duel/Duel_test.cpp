@@ -405,6 +405,24 @@ TEST_F(DuelTest, WhoeverAnswersSecondClosesTheRoundAndTheCountdownClosesItWithou
     EXPECT_EQ(Params::currentPvPRound, 4);
 }
 
+TEST_F(DuelTest, TapsBetweenRoundsAndAPauseChangeNothing) {
+    LoadQuiet();
+    OpenRound(1);
+    h.Wait(5.05);
+    bot->BotAnswer();
+    TapSlot(Params::correctPvpAnswer);
+    const int score = Params::pvpPlayerScore;
+    h.Wait(1);
+    for (int n = 1; n <= 4; ++n) TapSlot(n);  // during the pause before round 2
+    EXPECT_EQ(Params::pvpPlayerScore, score);
+    h.world().NotifyPause(true);
+    h.world().NotifyPause(false);
+    h.Wait(1.6);
+    EXPECT_EQ(Params::currentPvPRound, 2);
+    EXPECT_FALSE(Params::playerAnswered);
+    EXPECT_EQ(Params::pvpPlayerScore, score);
+}
+
 TEST_F(DuelTest, TheBotAnswersTwoToFourSecondsIntoTheCountdown) {
     LoadQuiet();
     std::set<int> delays;
