@@ -181,7 +181,12 @@ wait 2
 expect log contains "Scene \"Game_Logos\" could not be loaded"
 press LevelSelect.ClickDuelMode
 wait 2
-expect log contains "Scene \"Game_PvP\" could not be loaded"
+expect scene == Game_PvP
+key back
+frames 2
+expect scene == Main_menu
+press MenuManager.ShowModes
+wait 0.5
 press LevelSelect.OpenBrandMode
 wait 2
 expect log contains "Scene \"Brands\" could not be loaded"

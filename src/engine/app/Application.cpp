@@ -20,6 +20,7 @@
 #include "engine/driver/Driver.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/locale/Localization.h"
+#include "engine/net/WebRequest.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Opener.h"
 #include "engine/platform/Window.h"
@@ -39,6 +40,8 @@ fs::path BuiltInAssets() { return BuiltInData().assets; }
 // Files of ours in a profile; a fresh profile removes exactly these.
 constexpr const char* kProfileFiles[] = {"prefs.sqlite3", "prefs.sqlite3-wal", "prefs.sqlite3-shm",
                                          "secrets", "analytics.jsonl", "receipts.json"};
+// Beyond any request's own timeout: a headless frame never waits for ever.
+constexpr double kLongestWebWait = 60;
 }  // namespace
 
 Application::Application(AppOptions options) : options_(std::move(options)) {}
@@ -46,6 +49,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {}
 Application::~Application() {
     Prefs::Attach(nullptr);
     world_.reset();
+    WebRequest::Shutdown();
     Audio::Shutdown();
 }
 
@@ -144,7 +148,10 @@ bool Application::LoadFirstScene(const std::string& name, std::string& error) {
     return world_->LoadScene(name, &error);
 }
 
-void Application::Frame() { world_->Step(options_.step); }
+void Application::Frame() {
+    world_->Step(options_.step);
+    WebRequest::AwaitResults(kLongestWebWait);
+}
 
 bool Application::Screenshot(const fs::path& file, std::string* error) {
     Framebuffer fb;

@@ -1,0 +1,184 @@
+#include "duel/PvPController.h"
+
+#include "duel/DuelRules.h"
+#include "duel/PvPAnswerManager.h"
+#include "duel/PvPQuestionManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Settings.h"
+#include "engine/io/CsvReader.h"
+#include "engine/locale/Localization.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/World.h"
+#include "state/Keys.h"
+#include "state/Params.h"
+#include "ui/SceneRefs.h"
+
+namespace vorna {
+namespace {
+constexpr const char* kWorldFlag = "images/flags/WW";
+constexpr int kProbeTimeoutSeconds = 4;
+
+std::string LevelLine(const std::string& level) { return Localization::Get("LEVEL") + " " + level; }
+}  // namespace
+
+VORNA_REGISTER(PvPController, Component) {
+    t.Field("PvPQuestionManager", &PvPController::questionManager)
+        .Field("botNames", &PvPController::botNames)
+        .Field("botFlags", &PvPController::botFlags)
+        .Field("loadingScreen", &PvPController::loadingScreen)
+        .Field("playerScreen", &PvPController::playerScreen)
+        .Field("gameScreen", &PvPController::gameScreen)
+        .Field("resultScreen", &PvPController::resultScreen)
+        .Field("player_1_text", &PvPController::player_1_text)
+        .Field("player_2_text", &PvPController::player_2_text)
+        .Field("player_1_level", &PvPController::player_1_level)
+        .Field("player_2_level", &PvPController::player_2_level)
+        .Field("playerFlag", &PvPController::playerFlag)
+        .Field("botFlag", &PvPController::botFlag)
+        .Field("noInternet", &PvPController::noInternet)
+        .Field("opponents", &PvPController::opponents)
+        .Field("hud", &PvPController::hud)
+        .Field("PvPAnswerManager", &PvPController::answerManager);
+    t.Op("ShowLoadingScreen", &PvPController::ShowLoadingScreen)
+        .Op("ShowPlayersScreen", &PvPController::ShowPlayersScreen)
+        .Op("ShowGameScreen", &PvPController::ShowGameScreen)
+        .Op("ShowResultScreen", &PvPController::ShowResultScreen)
+        .Op("BackToMainMenu", &PvPController::BackToMainMenu)
+        .Op("Back", &PvPController::Back);
+}
+
+void ForgetDuel() {
+    Params::pvpBotScore = 0;
+    Params::pvpPlayerScore = 0;
+    Prefs::DeleteKey(keys::PvPBotId);
+    Prefs::DeleteKey(keys::PvPBotLevel);
+}
+
+std::string DuelPlayerName() {
+    const std::string stored = Prefs::GetString(keys::PlayerName);
+    return stored.empty() ? Localization::Get("YOU") : stored;
+}
+
+void PvPController::Awake() {
+    ClaimSingleInstance(this, instance, false);
+    LoadOpponents();
+}
+
+void PvPController::LoadOpponents() {
+    if (!opponents.loaded) return;  // the scene lists them itself
+    botNames.clear();
+    botFlags.clear();
+    const auto records = ParseCsv(opponents.text);
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        if (records[r].size() < 3) continue;
+        botNames.push_back(records[r][1]);
+        Sprite flag = Resources::TryLoadSprite("images/flags/" + records[r][2]);
+        botFlags.push_back(flag ? flag : Resources::TryLoadSprite(kWorldFlag));
+    }
+}
+
+void PvPController::Start() {
+    // A duel left half-way must not carry its answers or scores into this one.
+    Params::playerAnswered = Params::pvpBotAnswered = false;
+    Params::pvpPlayerScore = Params::pvpBotScore = 0;
+    Params::currentPvPRound = 0;
+    Show(noInternet, false);
+    Ref<PvPController> self(this);
+    const std::string url = Settings::Get("probeUrl");
+    const double timeout = Settings::GetInt("probeTimeoutSeconds", kProbeTimeoutSeconds);
+    probe_ = WebRequest::Get(url, timeout, [self](const WebResult& r) {
+        if (PvPController* c = self.get()) c->OnProbe(r.ok, r.error);
+    });
+}
+
+void PvPController::OnDestroy() {
+    if (probe_) WebRequest::Cancel(probe_);
+    probe_ = 0;
+}
+
+void PvPController::OnProbe(bool online, const std::string& why) {
+    probe_ = 0;
+    ShowLoadingScreen();
+    if (online) {
+        Invoke([this] { ShowPlayersScreen(); }, kSearchSeconds);
+        return;
+    }
+    Log::Warning("Duel: no connection (" + why + ")");
+    Show(noInternet, true);
+}
+
+void PvPController::ShowLoadingScreen() { Show(loadingScreen, true); }
+
+void PvPController::ChooseOpponent() {
+    const int count = static_cast<int>(std::min<std::size_t>(botNames.size(), kOpponents));
+    const bool stored = Prefs::HasKey(keys::PvPBotId);
+    index = stored ? Prefs::GetInt(keys::PvPBotId) : Random::Range(0, count);
+    botLevel = stored ? Prefs::GetInt(keys::PvPBotLevel) : 0;
+    if (index < 0 ||
+        index >= static_cast<int>(botNames.size())) {  // a stored number this build has no name for
+        index = Random::Range(0, count);
+        botLevel = 0;
+    }
+    if (!stored || botLevel <= 0) {
+        const auto [from, to] = duel::OpponentLevelRange(Params::levelCount);
+        botLevel = Random::Range(from, to);
+    }
+}
+
+void PvPController::ShowPlayersScreen() {
+    Show(loadingScreen, false);
+    Show(playerScreen, true);
+    Invoke([this] { ShowGameScreen(); }, kPlayersSeconds);
+    SetText(player_1_text, DuelPlayerName());
+    SetText(player_1_level, LevelLine(std::to_string(Params::levelCount)));
+    ChooseOpponent();
+    const std::string name =
+        index < static_cast<int>(botNames.size()) ? botNames[static_cast<std::size_t>(index)] : "";
+    SetText(player_2_text, name);
+    Params::pvpBotName = name;
+    SetText(player_2_level, LevelLine(std::to_string(botLevel)));
+    Params::pvpBotLevel = std::to_string(botLevel);
+    if (Image* f = playerFlag.get()) f->SetSprite(PvPQuestionManager::PlayerFlagPath());
+    if (Image* f = botFlag.get()) f->sprite = FlagOf(index);
+    Params::pvpBotFlag = index;
+    Prefs::SetInt(keys::PvPBotId, index);
+    Prefs::SetInt(keys::PvPBotLevel, botLevel);
+}
+
+Sprite PvPController::FlagOf(int i) const {
+    if (i >= 0 && i < static_cast<int>(botFlags.size()) && botFlags[static_cast<std::size_t>(i)])
+        return botFlags[static_cast<std::size_t>(i)];
+    return Resources::TryLoadSprite(kWorldFlag);
+}
+
+void PvPController::ShowGameScreen() {
+    Show(playerScreen, false);
+    Show(gameScreen, true);
+    if (PvPQuestionManager* q = questionManager.get()) q->StartQuestion_1();
+}
+
+void PvPController::ShowResultScreen() {
+    Show(gameScreen, false);
+    Show(hud, false);
+    Show(resultScreen, true);
+}
+
+void PvPController::BackToMainMenu() {
+    ForgetDuel();
+    CallOnLive("AppodealManager", "ShowInterstitial");
+    TheWorld().RequestLoad(Params::fuelCount != 0 ? "Main_menu" : "Timer");
+}
+
+void PvPController::Back() {
+    // Leaving while the last round's result is on its way settles it first: a lost duel
+    // still costs its fuel, a won one is still counted.
+    if (PvPAnswerManager* a = answerManager.get(); a && a->resultPending()) {
+        a->FinishResultNow();
+        return;
+    }
+    ForgetDuel();
+    TheWorld().RequestLoad("Main_menu");
+}
+
+}  // namespace vorna

@@ -1,0 +1,115 @@
+#include "duel/PvPResulManager.h"
+
+#include "duel/DuelRules.h"
+#include "duel/PvPController.h"
+#include "duel/PvPQuestionManager.h"
+#include "engine/core/Random.h"
+#include "engine/locale/Localization.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/World.h"
+#include "menus/AudioManager.h"
+#include "state/Keys.h"
+#include "state/Params.h"
+#include "state/PlayerStats.h"
+#include "ui/SceneRefs.h"
+
+namespace vorna {
+
+VORNA_REGISTER(PvPResulManager, Component) {
+    t.Field("PvPController", &PvPResulManager::controller)
+        .Field("ResultScreen", &PvPResulManager::ResultScreen)
+        .Field("playerScores", &PvPResulManager::playerScores)
+        .Field("botScores", &PvPResulManager::botScores)
+        .Field("playerName", &PvPResulManager::playerName)
+        .Field("botName", &PvPResulManager::botName)
+        .Field("playerLevel", &PvPResulManager::playerLevel)
+        .Field("botLevel", &PvPResulManager::botLevel)
+        .Field("playerFlag", &PvPResulManager::playerFlag)
+        .Field("botFlag", &PvPResulManager::botFlag)
+        .Field("rewardScreen", &PvPResulManager::rewardScreen)
+        .Field("backButton", &PvPResulManager::backButton)
+        .Field("nextButton", &PvPResulManager::nextButton)
+        .Field("winText", &PvPResulManager::winText)
+        .Field("loseText", &PvPResulManager::loseText)
+        .Field("drawText", &PvPResulManager::drawText)
+        .Field("rematchButton", &PvPResulManager::rematchButton)
+        .Field("refusedText", &PvPResulManager::refusedText)
+        .Field("rematchText", &PvPResulManager::rematchText);
+    t.Op("ShowReward", &PvPResulManager::ShowReward).Op("Rematch", &PvPResulManager::Rematch);
+}
+
+void ReloadDuel() {
+    Params::pvpBotScore = 0;
+    Params::pvpPlayerScore = 0;
+    TheWorld().RequestLoad(TheWorld().sceneName());
+}
+
+void PvPResulManager::Start() {
+    const int p = Params::pvpPlayerScore, b = Params::pvpBotScore;
+    won_ = p > b;
+    Show(winText, p > b);
+    Show(loseText, p < b);
+    Show(drawText, p == b);
+    Show(rematchButton, false);
+    Show(refusedText, false);
+    if (p > b) {
+        Params::levelDuelCount = duel::SaturatingAdd(Params::levelDuelCount, 1);
+        Prefs::SetInt(keys::CurrentDuelLevel, Params::levelDuelCount);
+        CallOnLive("PostToLeaderboard", "PostValueOnLeaderboardDuel",
+                   IntArg(Params::levelDuelCount));
+        Show(backButton, false);
+        Show(nextButton, true);
+    } else if (p < b) {
+        if (!Prefs::HasKey(keys::Vip) && Params::fuelCount > 0) {
+            --Params::fuelCount;
+            Prefs::SetInt(keys::Fuel, Params::fuelCount);
+        }
+        Show(backButton, true);
+        Show(rematchButton, true);
+        Show(nextButton, false);
+    } else {
+        Show(backButton, true);
+        Show(nextButton, false);
+    }
+    SetText(playerScores, std::to_string(p));
+    SetText(botScores, std::to_string(b));
+    SetText(playerLevel, Localization::Get("LEVEL") + " " + std::to_string(Params::levelCount));
+    SetText(botLevel, Localization::Get("LEVEL") + " " + Params::pvpBotLevel);
+    SetText(playerName, DuelPlayerName());
+    SetText(botName, Params::pvpBotName);
+    if (Image* f = playerFlag.get()) f->SetSprite(PvPQuestionManager::PlayerFlagPath());
+    if (Image* f = botFlag.get(); f && controller)
+        f->sprite = controller->FlagOf(Params::pvpBotFlag);
+}
+
+void PvPResulManager::ShowReward() {
+    if (!won_ || rewardPaid_ || Params::pvpPlayerScore <= Params::pvpBotScore) return;
+    rewardPaid_ = true;
+    Show(ResultScreen, false);
+    Show(rewardScreen, true);
+    AudioManager::PlayIfLive("Purchase");
+    PlayerStats::money = duel::SaturatingAdd(PlayerStats::money, Params::duelModeReward);
+    Prefs::SetInt(keys::Money, PlayerStats::money);
+}
+
+void PvPResulManager::Rematch() {
+    if (waiting_ || Params::pvpPlayerScore >= Params::pvpBotScore) return;
+    waiting_ = true;
+    SetText(rematchText, Localization::Get("Waiting..."));
+    StartSequence(RematchAnswer());
+}
+
+Sequence PvPResulManager::RematchAnswer() {
+    co_await Wait(kRematchWait);
+    if (Random::Range(0, 2) == 1) {
+        Show(refusedText, true);
+        Show(rematchButton, false);
+        Prefs::DeleteKey(keys::PvPBotId);
+        Prefs::DeleteKey(keys::PvPBotLevel);
+        co_return;
+    }
+    Show(ResultScreen, false);
+    ReloadDuel();
+}
+
+}  // namespace vorna

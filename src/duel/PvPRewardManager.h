@@ -1,0 +1,25 @@
+// The reward screen after a won duel; now and then the beaten opponent asks for a rematch.
+#pragma once
+
+#include "engine/scene/TypeRegistry.h"
+#include "engine/ui/Text.h"
+
+namespace vorna {
+
+class PvPRewardManager : public Component {
+    VORNA_COMPONENT(PvPRewardManager)
+  public:
+    Ref<GameObject> rewardScreen;
+    Ref<GameObject> remachToMe;
+    Ref<Text> botNameRematch;
+
+    static constexpr float kOfferDelay = 1;
+
+    void Start() override;
+    void RemachYes();
+
+  private:
+    Sequence MaybeOffer();
+};
+
+}  // namespace vorna
