@@ -43,7 +43,7 @@ VORNA_REGISTER(GameOver, Component) {
 void GameOver::Awake() { Show(goScreen, false); }
 
 void GameOver::Update() {
-    SetText(money, std::to_string(PlayerStats::money - uncounted_));
+    SetText(money, std::to_string(SaturatingAdd(PlayerStats::money, -uncounted_)));
 }
 
 void GameOver::ShowGameOverScreen() {
