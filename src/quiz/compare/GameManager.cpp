@@ -155,6 +155,7 @@ void GameManager::PrepareLevel(int mode) {
 void GameManager::GiveUp() {
     ready_ = false;
     CanvasBlock();
+    if (Animator* cars = canvasAnim.get()) cars->gameObject()->SetActive(false);  // no blank cards
     QuestionUnavailable::ShowOnLive();
 }
 
