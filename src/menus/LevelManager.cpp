@@ -1,5 +1,7 @@
 #include "menus/LevelManager.h"
 
+#include <cmath>
+
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
 #include "menus/AudioManager.h"
@@ -16,6 +18,7 @@ VORNA_REGISTER(LevelManager, Component) {
         .Field("playBtn4", &LevelManager::playBtn4).Field("ratingBtn4", &LevelManager::ratingBtn4)
         .Field("unlockBtn4", &LevelManager::unlockBtn4).Field("unlockPopup", &LevelManager::unlockPopup)
         .Field("completePopup", &LevelManager::completePopup).Field("popupAnim", &LevelManager::popupAnim)
+        .Field("previousBtn", &LevelManager::previousBtn).Field("nextBtn", &LevelManager::nextBtn)
         .Field("unlock4Cost", &LevelManager::unlock4Cost);
     t.Op("UnlockLevel_4", &LevelManager::UnlockLevel_4)
         .Op("ShowUnlockPopup", &LevelManager::ShowUnlockPopup)
@@ -48,6 +51,8 @@ void LevelManager::Update() {
         shownPage_ = page;
         for (int c = 0; c < 6; ++c)
             if (circles[c]) circles[c]->SetSprite(c == page ? "images/icons/circle_orange" : "images/icons/circle_white");
+        Show(previousBtn, page > 0);
+        Show(nextBtn, page < 5);
     }
 }
 
@@ -83,7 +88,11 @@ void LevelManager::CloseCopmletePopup() { Show(completePopup, false); }
 void LevelManager::MoveList(float to) {
     ScrollRect* view = scrollView.get();
     GameObject* list = view ? view->content.get() : nullptr;
-    if (list) list->rect().SetLocalPosition({to, 0, 0});
+    if (!list) return;
+    list->rect().SetLocalPosition({to, 0, 0});
+    // The list's own arrows go on from the page it was put on.
+    if (view->pageSize > 0)
+        view->GoToPage(static_cast<int>(std::lround((view->firstPage - to) / view->pageSize)), true);
 }
 
 void LevelManager::NextLevel() { MoveList(-360); }

@@ -17,6 +17,8 @@ public:
     Ref<GameObject> playBtn4, ratingBtn4, unlockBtn4;
     Ref<GameObject> unlockPopup, completePopup;
     Ref<Animator> popupAnim;
+    // The arrows; each is hidden on the page it cannot leave by.
+    Ref<GameObject> previousBtn, nextBtn;
     float x = 0;
     int unlock4Cost = 60;
 

@@ -9,6 +9,7 @@
 #include "menus/AudioManager.h"
 #include "state/Keys.h"
 #include "state/Params.h"
+#include "ui/Notice.h"
 
 namespace vorna {
 namespace {
@@ -20,6 +21,7 @@ void EnterMode(int mode) {
     // A quiz this build does not have yet: the player stays where they are.
     if (!SceneLoader::Exists(scene)) {
         Log::Warning(std::string("Scene \"") + scene + "\" is not part of this build; staying here");
+        Notice::SayOnLive(Notice::kScreenRefused);
         return;
     }
     TheWorld().RequestLoad(scene);
@@ -79,8 +81,10 @@ void LevelSelect::SelectLevel() {
 
 int LevelSelect::ChooseMode() {
     int mode = 1;
-    if (Prefs::HasKey(keys::CurrentMode))
-        mode = Prefs::GetInt(keys::CurrentMode);
+    // A stored value that is no mode (a text, a number outside 1 to 7) counts as absent,
+    // so a damaged key cannot lock the ladder; the mode drawn here replaces it.
+    if (const int stored = Prefs::GetInt(keys::CurrentMode, 0); SceneOfMode(stored))
+        mode = stored;
     else if (Params::levelCount >= 3)
         mode = Random::Range(1, 8);
     if (Params::isHardcoreMode) {

@@ -23,7 +23,7 @@ public:
     void LoadBrandMode();
     void LoadMainMenu();
 
-    // The mode of the next ladder level: the stored one, else drawn from level 3 on;
+    // The mode of the next ladder level: the stored one if it is a mode, else drawn from level 3 on;
     // hardcore draws from 1, 4, 5 and 6 whatever is stored.
     static int ChooseMode();
     // A brand question: mask, power or year.

@@ -3,12 +3,14 @@
 #include "engine/locale/Localization.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
+#include "engine/ui/SceneFade.h"
 #include "menus/AudioManager.h"
 #include "menus/LevelSelect.h"
 #include "ui/SceneRefs.h"
 #include "state/Keys.h"
 #include "state/Params.h"
 #include "state/PlayerStats.h"
+#include "state/Saturating.h"
 
 namespace vorna {
 VORNA_REGISTER(GameOver, Component) {
@@ -41,10 +43,11 @@ VORNA_REGISTER(GameOver, Component) {
 void GameOver::Awake() { Show(goScreen, false); }
 
 void GameOver::Update() {
-    SetText(money, std::to_string(PlayerStats::money));
+    SetText(money, std::to_string(SaturatingAdd(PlayerStats::money, -uncounted_)));
 }
 
 void GameOver::ShowGameOverScreen() {
+    answerTaken_ = false;
     Show(goScreen, true);
     Trigger(goAnim, "show");
     isPuzzleMode = isLogosMode = false;
@@ -65,6 +68,7 @@ void GameOver::ShowGameOverScreen() {
     }
     SetText(currentLevel, std::to_string(shown));
     if ((isPuzzleMode || isLogosMode) && reportBtn) reportBtn->interactable = false;
+    // What the level pays; it stays on the screen after the count-down as what was won.
     SetText(rewardMoney, std::to_string(reward));
     if (Params::isBrandCategory) Show(currentLevelObj, false);
 
@@ -85,21 +89,27 @@ void GameOver::ShowGameOverScreen() {
     Show(restartBtn, false);
     Show(prizeObj, true);
     ShowRateBox();
-    ++Params::adsCounter;
+    SaturatingIncrement(Params::adsCounter);
     CheckAdsCounter();
     CallOnLive("AppodealManager", "ShowInterstitial");
     if (Params::levelCount == 2) ShowRegisterPush();
+
+    // The reward is the player's, and written, in the same step as the level: leaving,
+    // continuing or closing the game during the count-down loses nothing.
+    const int before = PlayerStats::money;
+    PlayerStats::Change(reward);
+    uncounted_ = SaturatingAdd(uncounted_, PlayerStats::money - before);
     StartCountDown();
 
     if (isPuzzleMode) {
-        ++Params::levelPuzzleCount;
+        SaturatingIncrement(Params::levelPuzzleCount);
         Prefs::SetInt(keys::CurrentPuzzleLevel, Params::levelPuzzleCount);
         CallOnLive("PostToLeaderboard", "PostValueOnLeaderboardPuzzle", IntArg(Params::levelPuzzleCount));
     } else if (isLogosMode) {
-        ++Params::levelLogosCount;
+        SaturatingIncrement(Params::levelLogosCount);
         Prefs::SetInt(keys::CurrentLogosLevel, Params::levelLogosCount);
     } else if (!Params::isBrandCategory) {
-        ++Params::levelCount;
+        SaturatingIncrement(Params::levelCount);
         Prefs::SetInt(keys::CurrentLevel, Params::levelCount);
         CallOnLive("PostToLeaderboard", "PostValueOnLeaderboard", IntArg(Params::levelCount));
     }
@@ -109,7 +119,7 @@ void GameOver::ShowGameOverScreen() {
 
 void GameOver::ShowFuelOffer() {
     if (Prefs::HasKey(keys::Vip)) return;
-    Params::fuelOfferCounter = Prefs::GetInt(keys::FuelOfferCounter, 0) + 1;
+    Params::fuelOfferCounter = SaturatingAdd(Prefs::GetInt(keys::FuelOfferCounter, 0), 1);
     Prefs::SetInt(keys::FuelOfferCounter, Params::fuelOfferCounter);
     if (Params::fuelOfferCounter == 20) {
         Show(fuelOfferWindow, true);
@@ -119,7 +129,9 @@ void GameOver::ShowFuelOffer() {
 }
 
 void GameOver::ShowRateBox() {
-    if (Params::rateUsCounter++ == 7) {
+    const int taken = Params::rateUsCounter;
+    SaturatingIncrement(Params::rateUsCounter);
+    if (taken == 7) {
         // The review component of the scene, else any live one.
         if (!CallOn(GoogleInAppReview_.get(), "RatingRequest")) CallOnLive("GoogleInAppReview", "RatingRequest");
     }
@@ -137,37 +149,42 @@ void GameOver::ShowRegisterPush() {
 }
 
 void GameOver::StartCountDown() {
-    StopCountDown();
+    if (countDownMoney) StopSequence(countDownMoney);
     countDownMoney = StartSequence(CountDown());
 }
 
 void GameOver::StopCountDown() {
     if (countDownMoney) StopSequence(countDownMoney);
     countDownMoney = 0;
+    uncounted_ = 0;  // the balance shows what it holds
 }
 
+// Only what the player sees: the coins are already in the balance and in "Money".
 Sequence GameOver::CountDown() {
     co_await Wait(0.6);
-    while (reward > 0) {
+    while (uncounted_ > 0) {
         co_await Wait(0.1);
-        --reward;
-        SetText(rewardMoney, std::to_string(reward));
-        ++PlayerStats::money;
+        --uncounted_;
         AudioManager::PlayIfLive("Coin");
     }
-    Prefs::SetInt(keys::Money, PlayerStats::money);
     countDownMoney = 0;
 }
 
 void GameOver::Reload(bool guessAfter) {
-    Invoke([this] { CloseGameOver(); }, 1.0f);
     if (LevelSelect* ls = levelSelect.get()) {
         if (Params::isBrandCategory)
             ls->LoadBrandMode();
         else
             ls->SelectLevel();
     }
+    // The panel goes with the scene; it stays open when no scene change is on its way.
+    if (TheWorld().HasPendingLoad() || SceneFade::fading()) closing_ = Invoke([this] { CloseGameOver(); }, 1.0f);
     Params::guess = guessAfter;
+}
+
+void GameOver::OnSceneLoadRefused(const std::string& /*scene*/) {
+    if (closing_) StopSequence(closing_);
+    closing_ = 0;
 }
 
 void GameOver::Continue() { Reload(true); }

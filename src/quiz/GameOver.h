@@ -7,12 +7,13 @@
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "ui/BackKey.h"
 
 namespace vorna {
 
 class LevelSelect;
 
-class GameOver : public Component {
+class GameOver : public Component, public HoldsBackKey {
     VORNA_COMPONENT(GameOver)
 public:
     Ref<GameObject> goScreen;
@@ -38,6 +39,11 @@ public:
 
     void Awake() override;
     void Update() override;
+    void OnSceneLoadRefused(const std::string& scene) override;
+    // From the deciding answer until this screen shows, the back key waits: leaving then
+    // would lose a win or escape the fuel charge.
+    void AnswerTaken() { answerTaken_ = true; }
+    bool HoldingBackKey() const override { return answerTaken_; }
 
     void ShowGameOverScreen();
     void Continue();
@@ -57,6 +63,11 @@ public:
 private:
     Sequence CountDown();
     void Reload(bool guessAfter);
+
+    bool answerTaken_ = false;
+    // Coins already in the balance that the count-down has not shown arriving yet.
+    int uncounted_ = 0;
+    SequenceHandle closing_ = 0;
 };
 
 }  // namespace vorna

@@ -3,6 +3,7 @@
 #include "engine/driver/SharedFields.h"
 #include "engine/prefs/Prefs.h"
 #include "state/Keys.h"
+#include "state/Saturating.h"
 
 namespace vorna {
 namespace {
@@ -19,8 +20,9 @@ void PlayerStats::Load() {
 }
 
 bool PlayerStats::Change(int delta) {
-    if (delta < 0 && money + delta < 0) return false;
-    money += delta;
+    const int after = SaturatingAdd(money, delta);
+    if (delta < 0 && after < 0) return false;
+    money = after;
     Prefs::SetInt(keys::Money, money);
     return true;
 }

@@ -25,6 +25,8 @@ void BackKey::Update() {
 
 void BackKey::Back() {
     if (SceneFade::fading()) return;  // already on the way somewhere
+    for (const HoldsBackKey* holder : TheWorld().FindObjectsOfType<HoldsBackKey>())
+        if (holder->HoldingBackKey()) return;
     for (auto& r : routes)
         if (r.Applies()) {
             r.call.Invoke();

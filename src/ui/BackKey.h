@@ -20,6 +20,16 @@ struct BackRoute {
     }
 };
 
+// A component of the open scene that, while it says so, keeps the back key from doing
+// anything (an answer being revealed must reach its game-over screen first).
+class HoldsBackKey {
+public:
+    virtual bool HoldingBackKey() const = 0;
+
+protected:
+    ~HoldsBackKey() = default;
+};
+
 class BackKey : public Component {
     VORNA_COMPONENT(BackKey)
 public:

@@ -1,7 +1,10 @@
 // Navigation: the sound player, the main menu start, level selection and the levels screen.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <map>
+#include <optional>
 
 #include "economy/SavedWait.h"
 #include "engine/audio/AudioBackend.h"
@@ -230,17 +233,52 @@ TEST(ModeDraw, StoredModeRepeatsExceptInHardcoreWhichNeverDrawsTwoThreeOrSeven) 
     EXPECT_EQ(brand.begin()->first, 5);
 }
 
-TEST(ModeDraw, StoredModeOutsideTheLadderLoadsNothingAndChangesNothing) {
+TEST(ModeDraw, ADamagedStoredModeCountsAsAbsentAndTheModeDrawnReplacesIt) {
     GameHarness h;
     ASSERT_TRUE(h.Load("Game"));
     auto* select = h.world().FindObjectOfType<LevelSelect>();
     ASSERT_NE(select, nullptr);
-    Prefs::SetInt(keys::CurrentMode, 9);
-    Params::levelMode = 4;
-    select->SelectLevel();
-    EXPECT_FALSE(h.world().HasPendingLoad());
-    EXPECT_EQ(Params::levelMode, 4);
-    EXPECT_EQ(Prefs::GetInt(keys::CurrentMode), 9);
+    const std::function<void()> damage[] = {
+        [] { Prefs::SetString(keys::CurrentMode, "three"); },
+        [] { Prefs::SetString(keys::CurrentMode, "1"); },
+        [] { Prefs::SetInt(keys::CurrentMode, 0); },
+        [] { Prefs::SetInt(keys::CurrentMode, 8); },
+        [] { Prefs::SetInt(keys::CurrentMode, -4); },
+        [] { Prefs::SetInt(keys::CurrentMode, std::numeric_limits<int>::max()); },
+    };
+    for (std::size_t i = 0; i < std::size(damage); ++i) {
+        SCOPED_TRACE(i);
+        damage[i]();
+        Params::levelMode = 4;
+        select->SelectLevel();  // level 1: the mode drawn is 1
+        EXPECT_TRUE(h.world().HasPendingLoad());
+        EXPECT_EQ(Params::levelMode, 1);
+        EXPECT_EQ(Prefs::store()->Get(keys::CurrentMode), std::optional<PrefValue>(1));
+        damage[i]();
+        Params::levelCount = 9;
+        for (int draw = 0; draw < 20; ++draw) {
+            const int mode = LevelSelect::ChooseMode();
+            EXPECT_GE(mode, 1);
+            EXPECT_LE(mode, 7);
+        }
+        Params::levelCount = 1;
+    }
+}
+
+TEST(ModeDraw, AnEntryWhoseSceneIsRefusedLeavesThePlayerOnAUsableMenuAndSaysSo) {
+    GameHarness h("refused_scenes");
+    ASSERT_TRUE(h.Load("Main_menu"));
+    Prefs::SetInt(keys::CurrentMode, 6);  // the power quiz, whose scene is damaged here
+    auto* select = h.world().FindObjectOfType<LevelSelect>(true);
+    ASSERT_NE(select, nullptr);
+    select->ClickSingleMode();
+    h.Frames(2);
+    EXPECT_EQ(h.world().sceneName(), "Main_menu");
+    ASSERT_NE(h.Find("Notice/Panel"), nullptr);
+    EXPECT_TRUE(h.Find("Notice/Panel")->activeInHierarchy());
+    EXPECT_EQ(h.Get<Text>("Notice/Panel/Text")->text, "This screen could not be opened.");
+    h.Wait(3);
+    EXPECT_FALSE(h.Find("Notice/Panel")->activeInHierarchy());
 }
 
 TEST(ModeDraw, AQuizThisBuildLacksIsRefusedAndThePlayerStays) {

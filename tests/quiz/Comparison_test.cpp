@@ -130,6 +130,39 @@ TEST(ComparisonScene, OtherModesShowNoQuestion) {
     EXPECT_EQ(Params::car_index_1, 0);
 }
 
+TEST(ComparisonScene, AQuestionThatCannotBePreparedIsNeitherAnsweredNorChargedAndLeadsToTheMenu) {
+    struct Case {
+        const char* why;
+        const char* fixture;
+        int mode;
+    };
+    const Case cases[] = {{"no pair with different values", "comparison_equal", 1}, {"no comparison mode", "", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        GameHarness h(c.fixture);
+        Params::levelMode = c.mode;
+        Params::maxCountCars = 3;
+        ASSERT_TRUE(h.Load("Game"));
+        ASSERT_NE(h.Find("QuestionUnavailable/Card"), nullptr);
+        EXPECT_TRUE(h.Find("QuestionUnavailable/Card")->activeInHierarchy());
+        Canvas* canvas = h.Get<Canvas>("Canvas");
+        EXPECT_FALSE(canvas->inputEnabled);
+        GameManager::instance->CanvasUnBlock();  // as the report control does
+        EXPECT_FALSE(canvas->inputEnabled);
+        h.Wait(5);
+        EXPECT_FALSE(canvas->inputEnabled);
+        AnswerManager::instance->ChooseCar_1();  // even a direct call takes no answer
+        h.Wait(10);
+        EXPECT_FALSE(h.Find("Canvas/Game/Card_1/ValuePanel")->activeSelf());
+        EXPECT_FALSE(h.Find("GameOverCanvas/GameOver/Screen")->activeSelf());
+        EXPECT_FALSE(h.Find("GameOverCanvas/GameOver/FuelManager")->activeSelf());
+        EXPECT_EQ(Params::fuelOfferCounter, 0);
+        h.Tap("QuestionUnavailable/Card/Panel/Menu");
+        h.Frames(2);
+        EXPECT_EQ(h.world().sceneName(), "Main_menu");
+    }
+}
+
 class ComparisonRound : public ::testing::Test {
 protected:
     // Fixture: cars 1 (300 hp) and 2 (150 hp) are the only pair once one car is allowed.
@@ -207,6 +240,31 @@ TEST_F(ComparisonRound, RevealHidesThePanelsAndOpensTheGameOverScreenThreeSecond
     EXPECT_TRUE(h.Find("GameOverCanvas/GameOver/Screen")->activeSelf());
     EXPECT_FALSE(h.Find("Canvas/Game/Card_1/ValuePanel")->activeSelf());
     EXPECT_FALSE(AnswerManager::instance->isWinner_1);
+}
+
+TEST_F(ComparisonRound, BackKeyWaitsFromTheAnswerUntilTheGameOverScreenShows) {
+    // Card 1 (300 hp) wins: tapping it passes the level, tapping card 2 fails it.
+    for (const char* card : {"Canvas/Game/Card_1/Body", "Canvas/Game/Card_2/Body"}) {
+        SCOPED_TRACE(card);
+        Params::levelCount = 1;
+        Start(1);
+        h.Wait(4);
+        h.Tap(card);
+        const bool win = Params::guess;
+        GameObject* screen = h.Find("GameOverCanvas/GameOver/Screen");
+        for (int press = 0; press < 40 && !screen->activeSelf(); ++press) {
+            h.app().events().KeyPress(Key::Back);
+            h.Wait(0.25);
+            ASSERT_EQ(h.world().sceneName(), "Game");
+        }
+        ASSERT_TRUE(screen->activeSelf());
+        // The level is recorded: a win raised it, a failure charged fuel.
+        EXPECT_EQ(Params::levelCount, win ? 2 : 1);
+        EXPECT_EQ(h.Find("GameOverCanvas/GameOver/FuelManager")->activeSelf(), !win);
+        h.app().events().KeyPress(Key::Back);
+        h.Frames(2);
+        EXPECT_EQ(h.world().sceneName(), "Main_menu");
+    }
 }
 
 }  // namespace

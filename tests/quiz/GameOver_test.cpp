@@ -1,6 +1,9 @@
 // The game-over screen on the real "Game" scene: rewards, levels, counters and offers.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
 #include "quiz/GameOver.h"
@@ -49,9 +52,12 @@ protected:
     GameObject* fuelOffer = nullptr;
 };
 
-TEST_F(GameOverTest, CorrectAnswerPaysCoinByCoinThenWritesMoneyAndRaisesTheLevel) {
+TEST_F(GameOverTest, CorrectAnswerWritesTheWholeRewardWithTheLevelAndCountsItOutForTheEye) {
     Prefs::SetInt(keys::CurrentMode, 1);
     Screen(true);
+    // Saved in the same step as the level, before any frame: a kill now loses nothing.
+    EXPECT_EQ(PlayerStats::money, 24);
+    EXPECT_EQ(Prefs::GetInt(keys::Money), 24);
     EXPECT_EQ(Params::levelCount, 2);
     EXPECT_EQ(Prefs::GetInt(keys::CurrentLevel), 2);
     EXPECT_FALSE(Prefs::HasKey(keys::CurrentMode));
@@ -60,12 +66,17 @@ TEST_F(GameOverTest, CorrectAnswerPaysCoinByCoinThenWritesMoneyAndRaisesTheLevel
     EXPECT_FALSE(Shown("GameOverCanvas/GameOver/Screen/Panel/Restart"));
     EXPECT_TRUE(Shown("GameOverCanvas/GameOver/Screen/Panel/Prize"));
     EXPECT_EQ(h.Get<Text>("GameOverCanvas/GameOver/Screen/Panel/Level/Number")->text, "1");
+    const std::string balance = "GameOverCanvas/GameOver/Screen/Panel/Balance/Amount";
+    const std::string prize = "GameOverCanvas/GameOver/Screen/Panel/Prize/Amount";
     h.Wait(0.65);
-    EXPECT_EQ(PlayerStats::money, 20);
-    h.Wait(0.45);
+    EXPECT_EQ(h.Get<Text>(balance)->text, "20");
+    h.Wait(0.15);
+    EXPECT_EQ(h.Get<Text>(balance)->text, "21");
+    h.Wait(0.3);
+    EXPECT_EQ(h.Get<Text>(balance)->text, "24");
+    // What was won stays on the screen once the count-down has ended.
+    EXPECT_EQ(h.Get<Text>(prize)->text, "4");
     EXPECT_EQ(PlayerStats::money, 24);
-    EXPECT_EQ(Prefs::GetInt(keys::Money), 24);
-    EXPECT_EQ(h.Get<Text>("GameOverCanvas/GameOver/Screen/Panel/Balance/Amount")->text, "24");
 }
 
 TEST_F(GameOverTest, WrongAnswerShowsFailedChargesFuelAndKeepsTheMode) {
@@ -149,18 +160,75 @@ TEST_F(GameOverTest, BrandModePaysWithoutShowingOrChangingTheLevel) {
     EXPECT_EQ(Prefs::GetInt(keys::Money), 24);
 }
 
-TEST_F(GameOverTest, LeavingDuringTheCountDownKeepsTheCoinsAlreadyMoved) {
+TEST_F(GameOverTest, LeavingContinuingOrQuittingDuringTheCountDownKeepsTheWholeReward) {
+    struct Case {
+        const char* how;
+        double after;  // seconds after the screen opened
+        std::function<void(GameHarness&, GameOver*)> leave;
+    };
+    const Case cases[] = {
+        {"exit", 0.85, [](GameHarness&, GameOver* g) { g->Exit(); }},
+        {"quick continue", 0.0, [](GameHarness&, GameOver* g) { g->Continue(); }},
+        {"quit", 0.75, [](GameHarness& harness, GameOver*) { harness.world().NotifyQuit(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        SetUp();
+        PlayerStats::money = 20;
+        Prefs::DeleteKey(keys::Money);
+        Screen(true);
+        h.Wait(c.after);
+        c.leave(h, go);
+        h.Frames(2);
+        EXPECT_EQ(PlayerStats::money, 24);
+        EXPECT_EQ(Prefs::GetInt(keys::Money), 24);
+        PlayerStats::Load();  // as the next start reads it
+        EXPECT_EQ(PlayerStats::money, 24);
+    }
+}
+
+TEST_F(GameOverTest, HugeSavedValuesStopAtTheLimitInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    Params::levelCount = kMax;
+    PlayerStats::money = kMax - 1;
+    Prefs::SetInt(keys::FuelOfferCounter, kMax);
+    Params::adsCounter = kMax;
+    Params::rateUsCounter = kMax;
     Screen(true);
-    h.Wait(0.85);
-    const int moved = PlayerStats::money - 20;
-    EXPECT_GT(moved, 0);
-    EXPECT_LT(moved, 4);
-    h.world().RequestLoad("Empty");
-    h.Frames(1);
-    ASSERT_EQ(h.world().sceneName(), "Empty");
+    EXPECT_EQ(Params::levelCount, kMax);
+    EXPECT_EQ(Prefs::GetInt(keys::CurrentLevel), kMax);
+    EXPECT_EQ(PlayerStats::money, kMax);
+    EXPECT_EQ(Prefs::GetInt(keys::Money), kMax);
+    EXPECT_EQ(Params::fuelOfferCounter, kMax);
+    EXPECT_EQ(Params::adsCounter, kMax);
+    EXPECT_EQ(Params::rateUsCounter, kMax);
+    h.Wait(1.5);
+    EXPECT_EQ(h.Get<Text>("GameOverCanvas/GameOver/Screen/Panel/Balance/Amount")->text, std::to_string(kMax));
+}
+
+// A restart into a scene that cannot be loaded, and the levels screen likewise damaged.
+TEST(GameOverRefused, ARefusedSceneChangeKeepsThePanelOpenAndSaysSo) {
+    GameHarness h("comparison:" + std::string(VORNA_TEST_FIXTURES) + "/refused_scenes");
+    Params::levelMode = 1;
+    Params::maxCountCars = 1;
+    ASSERT_TRUE(h.Load("Game"));
+    Prefs::SetInt(keys::CurrentMode, 6);  // the restart replays the power quiz
+    Params::guess = false;
+    h.Get<GameOver>("GameOverCanvas/GameOver")->ShowGameOverScreen();
+    h.Wait(1);
+    h.Tap("GameOverCanvas/GameOver/Screen/Panel/Restart");
     h.Wait(2);
-    EXPECT_EQ(PlayerStats::money, 20 + moved);
-    EXPECT_FALSE(Prefs::HasKey(keys::Money));  // written with the next change of the balance
+    EXPECT_EQ(h.world().sceneName(), "Game");
+    EXPECT_TRUE(h.Find("GameOverCanvas/GameOver/Screen")->activeInHierarchy());
+    ASSERT_NE(h.Find("Notice/Panel"), nullptr);
+    EXPECT_TRUE(h.Find("Notice/Panel")->activeInHierarchy());
+    EXPECT_EQ(h.Get<Text>("Notice/Panel/Text")->text, "This screen could not be opened.");
+    h.Wait(1);
+    EXPECT_FALSE(h.Find("Notice/Panel")->activeInHierarchy());
+    // The panel still answers.
+    h.Tap("GameOverCanvas/GameOver/Screen/Panel/Menu");
+    h.Frames(2);
+    EXPECT_EQ(h.world().sceneName(), "Main_menu");
 }
 
 TEST(Wallet, FreshInstallShowsTwentyCoinsWithoutWritingAndRefusesACharge) {
@@ -173,6 +241,9 @@ TEST(Wallet, FreshInstallShowsTwentyCoinsWithoutWritingAndRefusesACharge) {
     EXPECT_FALSE(Prefs::HasKey(keys::Money));
     EXPECT_TRUE(PlayerStats::Change(-20));
     EXPECT_EQ(Prefs::GetInt(keys::Money, -1), 0);
+    PlayerStats::money = std::numeric_limits<int>::max() - 2;
+    EXPECT_TRUE(PlayerStats::Change(25));
+    EXPECT_EQ(Prefs::GetInt(keys::Money), std::numeric_limits<int>::max());
     Prefs::SetInt(keys::Money, 77);
     PlayerStats::Load();
     EXPECT_EQ(PlayerStats::money, 77);

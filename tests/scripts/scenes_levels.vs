@@ -6,6 +6,9 @@ expect sprite Canvas/Dots/circle_4 == images/icons/circle_white
 expect active Canvas/Pages/List/Entry_4/unlockBtn4 == true
 expect active Canvas/Pages/List/Entry_4/playBtn4 == false
 expect active Canvas/Pages/List/Entry_4/ratingBtn4 == false
+# no arrow leads off the first page; only the neighbour's card is hidden beside them
+expect active Canvas/Previous == false
+expect active Canvas/Next == true
 
 # the arrows move one page at a time and the list settles exactly on it
 press ScrollRect.NextPage
@@ -19,6 +22,8 @@ expect sprite Canvas/Dots/circle_4 == images/icons/circle_orange
 press ScrollRect.PreviousPage
 wait 1
 expect sprite Canvas/Dots/circle_3 == images/icons/circle_orange
+expect active Canvas/Previous == true
+expect active Canvas/Next == true
 expect sprite Canvas/Dots/circle_4 == images/icons/circle_white
 # the list's own operations put it on the fourth and third pages at once
 call Logic LevelManager.NextLevel
@@ -34,6 +39,8 @@ set PlayerStats.money 59
 press LevelManager.ShowUnlockPopup
 wait 0.5
 expect active Popups/UnlockPopup == true
+frames 1
+expect text Popups/UnlockPopup/Panel/Balance/Amount == 59
 press LevelManager.UnlockLevel_4
 expect sounds contains NoMoney
 expect active Popups/UnlockPopup == true
@@ -66,11 +73,21 @@ press LevelSelect.OpenBrandMode
 wait 2
 expect scene == Levels
 expect log contains "Scene \"Brands\" could not be loaded"
+expect active Notice/Panel == true
 
 # still bought on the next visit
 load Levels
 expect active Canvas/Pages/List/Entry_4/playBtn4 == true
 expect active Canvas/Pages/List/Entry_4/unlockBtn4 == false
+
+# the arrows go on from where the list's own operations put it; none leads off the last page
+call Logic LevelManager.NextLevel
+press ScrollRect.NextPage
+press ScrollRect.NextPage
+wait 1
+expect sprite Canvas/Dots/circle_6 == images/icons/circle_orange
+expect active Canvas/Next == false
+expect active Canvas/Previous == true
 
 # the cards of the first and third pages
 call Logic LevelManager.PreviousLevel

@@ -38,6 +38,9 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
+    // A requested scene change was refused (the scene could not be loaded): this scene
+    // stays open, and whatever was on the way out must leave the player a usable screen.
+    virtual void OnSceneLoadRefused(const std::string& /*scene*/) {}
 
     // Reflection: set for classes registered with VORNA_COMPONENT.
     virtual const TypeInfo* Type() const { return nullptr; }

@@ -335,7 +335,9 @@ void World::Step(double dt) {
     if (!pendingLoad_.empty()) {
         const std::string name = std::move(pendingLoad_);
         pendingLoad_.clear();
-        LoadScene(name);
+        if (!LoadScene(name))
+            for (Component* c : std::vector<Component*>(ComponentSnapshot()))
+                if (c->isActiveAndEnabled() && c->awoken_) c->OnSceneLoadRefused(name);
     }
 }
 

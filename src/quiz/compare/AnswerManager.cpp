@@ -39,6 +39,9 @@ VORNA_REGISTER(AnswerManager, Component) {
 void AnswerManager::Awake() { ClaimSingleInstance(this, instance, false); }
 
 void AnswerManager::Choose(int car) {
+    const GameManager* gm = GameManager::instance.get();
+    if (!gm || !gm->questionReady()) return;
+    if (GameOver* g = go.get()) g->AnswerTaken();
     AudioManager::PlayIfLive("Choose");
     Trigger(car == 1 ? frameAnim_1 : frameAnim_2, "show");
     for (GameObject* panel : {hp_1_obj.get(), hp_2_obj.get()})

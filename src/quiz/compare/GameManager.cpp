@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "menus/AudioManager.h"
 #include "quiz/Effects.h"
+#include "quiz/QuestionUnavailable.h"
 #include "state/Params.h"
 #include "tables/CsvManager.h"
 #include "ui/SceneRefs.h"
@@ -61,7 +62,7 @@ void GameManager::Start() {
             for (Text* s : {subtext1.get(), subtext2.get()})
                 if (s) s->text = Localization::Get("SEC");
             break;
-        default: break;  // no comparison question for other modes
+        default: GiveUp(); break;  // no comparison question for other modes
     }
 }
 
@@ -140,12 +141,22 @@ void GameManager::PrepareLevel(int mode) {
     for (int attempt = 0; attempt < kMaxDraws; ++attempt) {
         const bool drawn = Params::isHardcoreMode ? DrawHardcore(mode) : DrawNormal(mode);
         if (drawn && ShowPair(mode)) {
+            ready_ = true;
             ShowSlides();
             return;
         }
     }
     Log::Error("GameManager: no pair of cars with different values could be drawn for mode " +
                std::to_string(mode) + " after " + std::to_string(kMaxDraws) + " tries; check the table");
+    GiveUp();
+}
+
+// Nothing to answer: the cars stay untouchable and the player is offered the way back.
+void GameManager::GiveUp() {
+    ready_ = false;
+    CanvasBlock();
+    if (Animator* cars = canvasAnim.get()) cars->gameObject()->SetActive(false);  // no blank cards
+    QuestionUnavailable::ShowOnLive();
 }
 
 void GameManager::ShowSlides() {
@@ -162,6 +173,7 @@ void GameManager::CanvasBlock() {
 }
 
 void GameManager::CanvasUnBlock() {
+    if (!ready_) return;  // a question that could not be prepared is never answered
     if (Canvas* c = canvasUI.get()) c->SetInputEnabled(true);
 }
 

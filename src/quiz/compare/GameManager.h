@@ -46,6 +46,9 @@ public:
     void NextQestion(float time);
     void LoadLevels();
 
+    // A question is on screen and can be answered; false after the draw gave up.
+    bool questionReady() const { return ready_; }
+
     // Draws per question before giving up on data that cannot yield a pair.
     static constexpr int kMaxDraws = 10000;
 
@@ -55,6 +58,9 @@ private:
     bool DrawHardcore(int mode);
     bool ShowPair(int mode);
     Sequence NextQuestionSequence(float time);
+    void GiveUp();
+
+    bool ready_ = false;
 };
 
 }  // namespace vorna
