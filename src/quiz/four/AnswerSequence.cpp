@@ -40,8 +40,7 @@ VORNA_REGISTER(AnswerSequence, Component) {
         .Field("answer_4", &AnswerSequence::answer_4)
         .Field("correctAnswer", &AnswerSequence::correctAnswer)
         .Field("fxCorrectAnswer", &AnswerSequence::fxCorrectAnswer)
-        .Field("fxWrongAnswer", &AnswerSequence::fxWrongAnswer)
-        .Field("revealGuard", &AnswerSequence::revealGuard);
+        .Field("fxWrongAnswer", &AnswerSequence::fxWrongAnswer);
 }
 
 void AnswerSequence::Run(AnimStep step) {
@@ -81,7 +80,7 @@ void AnswerSequence::Answer(int index) {
     if (answered_) return;
     answered_ = true;
     const AnswerModeRow& row = Row();
-    Show(revealGuard, true);
+    if (GameOver* g = go.get()) g->AnswerTaken();
     AudioManager::PlayIfLive("Choose");
     BlockQuestion();
     chooseAnswer = index;

@@ -49,7 +49,6 @@ class AnswerSequence : public Component {
     int chooseAnswer = -1;
     Ref<GameObject> fxCorrectAnswer, fxWrongAnswer;
     // Shown from the answer on; the scene's back key does nothing while it is.
-    Ref<GameObject> revealGuard;
 
     // Runs the sequence for the answer in slot `index`; a second answer is never taken.
     void Answer(int index);

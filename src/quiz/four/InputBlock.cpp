@@ -1,6 +1,7 @@
 #include "quiz/four/InputBlock.h"
 
 #include "engine/core/Log.h"
+#include "quiz/QuestionUnavailable.h"
 
 namespace vorna {
 
@@ -25,7 +26,10 @@ void InputBlock::HoldUnprepared(Component& owner, const Ref<Canvas>& canvas,
     if (Canvas* c = canvas.get()) c->SetInputEnabled(false);
     for (SequenceHandle h : releases_) owner.StopSequence(h);
     releases_.clear();
-    if (!held_) Log::Error(why);
+    if (!held_) {
+        Log::Error(why);
+        QuestionUnavailable::ShowOnLive();
+    }
     held_ = true;
 }
 

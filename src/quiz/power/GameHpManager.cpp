@@ -48,8 +48,7 @@ VORNA_REGISTER(GameHpManager, Component) {
         .Field("fxWrongAnswer", &GameHpManager::fxWrongAnswer)
         .Field("canvasUI", &GameHpManager::canvasUI)
         .Field("go", &GameHpManager::go)
-        .Field("bigCaption", &GameHpManager::bigCaption)
-        .Field("revealGuard", &GameHpManager::revealGuard);
+        .Field("bigCaption", &GameHpManager::bigCaption);
     t.Op("Answer", &GameHpManager::Answer)
         .Op("RestoreAnimations", &GameHpManager::RestoreAnimations)
         .Op("TransitiontoNextQuestion", &GameHpManager::TransitiontoNextQuestion)
@@ -144,7 +143,7 @@ void GameHpManager::Ask(const CsvHpRow& row) {
 void GameHpManager::Answer() {
     if (answered_ || block_.held()) return;
     answered_ = true;
-    Show(revealGuard, true);
+    if (GameOver* g = go.get()) g->AnswerTaken();
     const bool hardcore = Params::isHardcoreMode;
     Show(correctObj, true);
     Show(hardcoreMark, hardcore);

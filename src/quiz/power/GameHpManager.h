@@ -45,7 +45,6 @@ class GameHpManager : public Component {
     Ref<GameOver> go;
     Ref<Text> bigCaption;
     // Shown from the answer on; the scene's back key does nothing while it is.
-    Ref<GameObject> revealGuard;
 
     GameHpManager();
     void Awake() override;
