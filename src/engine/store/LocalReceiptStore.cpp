@@ -121,6 +121,10 @@ void LocalReceiptStore::InitiatePurchase(const std::string& productId) {
     if (!p || !p->availableToPurchase)
         return Fail(productId, PurchaseFailureReason::ProductUnavailable);
     if (pending_) return Fail(productId, PurchaseFailureReason::ExistingPurchasePending);
+    if (p->definition.type != ProductType::Consumable)
+        for (const Receipt& r : Receipts())
+            if (r.productId == productId)
+                return Fail(productId, PurchaseFailureReason::DuplicateTransaction);
     LocalStore* sheet = LocalStore::instance.get();
     if (!sheet) return Fail(productId, PurchaseFailureReason::PurchasingUnavailable);
     pending_ = productId;

@@ -24,6 +24,8 @@ const char* ToString(PurchaseFailureReason reason) {
             return "ProductUnavailable";
         case PurchaseFailureReason::UserCancelled:
             return "UserCancelled";
+        case PurchaseFailureReason::DuplicateTransaction:
+            return "DuplicateTransaction";
         case PurchaseFailureReason::Unknown:
             return "Unknown";
     }

@@ -39,6 +39,7 @@ enum class PurchaseFailureReason {
     ExistingPurchasePending,
     ProductUnavailable,
     UserCancelled,
+    DuplicateTransaction,  // a permanent product already owned
     Unknown
 };
 const char* ToString(InitializationFailureReason reason);
