@@ -44,8 +44,7 @@ std::vector<ProductDefinition> Purchases::Catalogue() {
 
 void Purchases::Initialize() {
     Store* store = Store::Current();
-    if (!store || store->IsInitialized() || initializing_) return;
-    initializing_ = true;
+    if (!store || store->IsInitialized()) return;
     store->Initialize(Catalogue(), this);
 }
 
@@ -55,13 +54,11 @@ bool Purchases::IsInitialized() const {
 }
 
 void Purchases::OnInitialized() {
-    initializing_ = false;
     Log::Info("OnInitialized: PASS");
     if (PurchaserManager* pm = PurchaserManager::Live()) pm->isInit = true;
 }
 
 void Purchases::OnInitializeFailed(InitializationFailureReason reason) {
-    initializing_ = false;
     Log::Info(std::string("OnInitializeFailed InitializationFailureReason:") + ToString(reason));
 }
 

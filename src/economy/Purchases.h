@@ -30,7 +30,7 @@ class Purchases : public StoreListener {
     static Purchases& Service();
     static std::vector<ProductDefinition> Catalogue();
 
-    // Registers the catalogue with the store of this run, once.
+    // Registers the catalogue with the store of this run unless it is ready.
     void Initialize();
     bool IsInitialized() const;
 
@@ -43,7 +43,6 @@ class Purchases : public StoreListener {
     enum class Credit { Done, AlreadyDone, Failed };
     Credit CreditCoins(const Transaction& t, int coins, int fuel);
     Credit CreditFlag(const Transaction& t, const char* key);
-    bool initializing_ = false;
 };
 
 }  // namespace vorna

@@ -75,6 +75,8 @@ LocalReceiptStore* LocalReceiptStore::Active() {
 void LocalReceiptStore::Initialize(std::vector<ProductDefinition> catalogue,
                                    StoreListener* listener) {
     listener_ = listener;
+    if (initializeRequested_) return;  // one answer is on its way
+    initializeRequested_ = true;
     products_.clear();
     for (ProductDefinition& d : catalogue) {
         Product p;

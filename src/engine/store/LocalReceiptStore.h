@@ -55,6 +55,7 @@ class LocalReceiptStore : public Store {
     std::vector<Product> products_;
     StoreListener* listener_ = nullptr;
     bool initialized_ = false;
+    bool initializeRequested_ = false;
     std::optional<std::string> pending_;
     // Queued answers check it, so none reaches a store that has been closed.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
