@@ -83,7 +83,12 @@ void TimerCount::SavePair() {
     if (!finished_ && instance.get() == this) SavedWait::Save(secToWait);
 }
 
-void TimerCount::OnApplicationPause(bool) { SavePair(); }
+// Frames stop while the game is in the background, so coming back first counts the time
+// away from the saved pair; only then is the pair written again.
+void TimerCount::OnApplicationPause(bool paused) {
+    if (!paused) CheckSecToWait();
+    SavePair();
+}
 void TimerCount::OnApplicationFocus(bool) { CheckSecToWait(); }
 void TimerCount::OnApplicationQuit() { SavePair(); }
 
