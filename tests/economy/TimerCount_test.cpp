@@ -69,17 +69,18 @@ TEST_F(TimerTest, AClockSetBackCannotStretchTheWait) {
     EXPECT_EQ(Shown(), "8:00");
 }
 
-TEST_F(TimerTest, PauseResumeAndQuitSaveTheRunningCount) {
+TEST_F(TimerTest, PauseResumeAndQuitSaveTheCountAndTimeAwayCounts) {
     Enter();
     h.Wait(10.05);
-    WallClock::Shift(5s);
-    for (auto notify : {+[](World& w) { w.NotifyPause(true); }, +[](World& w) { w.NotifyPause(false); },
-                        +[](World& w) { w.NotifyQuit(); }}) {
-        Prefs::DeleteKey(keys::Time);
-        notify(h.world());
-        EXPECT_TRUE(Prefs::HasKey(keys::Time));
-        EXPECT_DOUBLE_EQ(SavedLeft(), 470);
-    }
+    h.world().NotifyPause(true);
+    EXPECT_DOUBLE_EQ(SavedLeft(), 470);
+    WallClock::Shift(60s);  // no frames run in the background
+    h.world().NotifyPause(false);
+    EXPECT_NEAR(SavedLeft(), 410, 0.1);
+    EXPECT_NEAR(TimerCount::instance->secToWait, 410, 0.1);
+    h.Wait(5.05);
+    h.world().NotifyQuit();
+    EXPECT_NEAR(SavedLeft(), 405, 0.1);
 }
 
 TEST_F(TimerTest, AFocusChangeRecountsFromTheSavedPair) {
