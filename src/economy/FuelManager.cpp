@@ -14,6 +14,7 @@ VORNA_REGISTER(FuelManager, Component) {
     t.Field("canvas", &FuelManager::canvas)
         .Field("fuelCount", &FuelManager::fuelCount)
         .Field("fuelBar", &FuelManager::fuelBar)
+        .Field("emptyTank", &FuelManager::emptyTank)
         .Field("GameOver", &FuelManager::gameOver);
     t.Op("SetFuel", &FuelManager::SetFuel).Op("LoadTimer", &FuelManager::LoadTimer);
 }
@@ -41,6 +42,7 @@ void FuelManager::SetFuel() {
     if (Params::fuelCount == 0) {
         // Below zero the screen stays usable: that count was reached without the wait.
         if (Canvas* c = canvas.get()) c->SetInputEnabled(false);
+        Show(emptyTank, true);
         Invoke([this] { LoadTimer(); }, kDelayToTimer);
     }
 }

@@ -18,8 +18,9 @@ class FuelManager : public Component {
 
     Ref<Canvas> canvas;  // unset: the canvas the screen sits on
     Ref<Text> fuelCount;
-    Ref<GameObject> fuelBar;  // shown with the count once fuel has been spent
-    Ref<GameOver> gameOver;   // "GameOver" in scenes; unset: the screen it sits on
+    Ref<GameObject> fuelBar;    // shown with the count once fuel has been spent
+    Ref<GameObject> emptyTank;  // shown while the screen waits to move to the refill
+    Ref<GameOver> gameOver;     // "GameOver" in scenes; unset: the screen it sits on
 
     void Awake() override;
     void Update() override;

@@ -1,11 +1,12 @@
 // The local store and the ledger it relies on: receipts kept on disk, transactions the
 // game did not finish delivered again, and credits recorded once with their transaction.
+#include "engine/store/LocalReceiptStore.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Settings.h"
 #include "engine/prefs/PrefStore.h"
-#include "engine/store/LocalReceiptStore.h"
 #include "engine/store/LocalStore.h"
 #include "support/GameHarness.h"
 
@@ -25,7 +26,9 @@ struct Listener : StoreListener {
         delivered.push_back(t);
         return result;
     }
-    void OnPurchaseFailed(const Product&, PurchaseFailureReason reason) override { failures.push_back(reason); }
+    void OnPurchaseFailed(const Product&, PurchaseFailureReason reason) override {
+        failures.push_back(reason);
+    }
 };
 
 std::vector<ProductDefinition> Catalogue() {
@@ -42,7 +45,8 @@ TEST(Ledger, WritesAndTheEntryCommitTogetherAndAnEntryCountsOnce) {
         EXPECT_EQ(store->ApplyOnce("t-1", "coins", {{"Money", 1020}, {"Note", std::string("x")}}),
                   LedgerResult::Applied);
         EXPECT_EQ(store->GetInt("Money"), 1020);
-        EXPECT_EQ(store->ApplyOnce("t-1", "coins", {{"Money", 2020}}), LedgerResult::AlreadyRecorded);
+        EXPECT_EQ(store->ApplyOnce("t-1", "coins", {{"Money", 2020}}),
+                  LedgerResult::AlreadyRecorded);
         EXPECT_EQ(store->GetInt("Money"), 1020);
         store->DeleteAll();  // a progress reset keeps the record of what was paid
         EXPECT_TRUE(store->IsRecorded("t-1"));
@@ -55,7 +59,7 @@ TEST(Ledger, WritesAndTheEntryCommitTogetherAndAnEntryCountsOnce) {
 }
 
 class LocalStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Settings::Set("storePrice_coins", "1,99 €");
         Settings::Set("storePrice_card", "4,99 €");

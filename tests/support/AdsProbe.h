@@ -8,7 +8,7 @@
 namespace vorna::test {
 
 class AdsProbe : public Component {
-public:
+  public:
     static inline int interstitials = 0;
     static inline int rewarded = 0;
 
@@ -20,7 +20,8 @@ public:
                                     [](Component&, const OperationArg&) { ++interstitials; }});
             t.operations.push_back({"ShowRewarded", OperationArg::Kind::None,
                                     [](Component&, const OperationArg&) { ++rewarded; }});
-            t.operations.push_back({"HideBanner", OperationArg::Kind::None, [](Component&, const OperationArg&) {}});
+            t.operations.push_back(
+                {"HideBanner", OperationArg::Kind::None, [](Component&, const OperationArg&) {}});
             return t;
         }();
         return &info;

@@ -146,7 +146,8 @@ void LocalReceiptStore::Confirm() {
         Log::Error(impl_->Error("cannot keep a receipt"));
         return Fail(productId, PurchaseFailureReason::Unknown);
     }
-    Deliver({TransactionId(sqlite3_last_insert_rowid(impl_->db)), productId, false}, false);
+    const sqlite3_int64 number = sqlite3_last_insert_rowid(impl_->db);
+    Deliver({TransactionId(number), productId, false, number}, false);
 }
 
 void LocalReceiptStore::Cancel() {
@@ -162,7 +163,7 @@ void LocalReceiptStore::Deliver(const Receipt& receipt, bool restored) {
         listener_->ProcessPurchase({receipt.transactionId, receipt.productId, restored});
     if (result != ProcessingResult::Complete || receipt.completed) return;
     Statement done = impl_->Prepare("UPDATE receipts SET completed = 1 WHERE number = ?1");
-    sqlite3_bind_int64(done.get(), 1, std::stoll(receipt.transactionId.substr(6)));
+    sqlite3_bind_int64(done.get(), 1, receipt.number);
     if (!done || sqlite3_step(done.get()) != SQLITE_DONE)
         Log::Error(impl_->Error("cannot mark a receipt done"));
 }
@@ -180,8 +181,9 @@ std::vector<Receipt> LocalReceiptStore::Receipts() const {
     Statement s = impl_->Prepare("SELECT number, product, completed FROM receipts ORDER BY number");
     while (s && sqlite3_step(s.get()) == SQLITE_ROW) {
         const auto* product = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 1));
-        out.push_back({TransactionId(sqlite3_column_int64(s.get(), 0)), product ? product : "",
-                       sqlite3_column_int(s.get(), 2) != 0});
+        const sqlite3_int64 number = sqlite3_column_int64(s.get(), 0);
+        out.push_back({TransactionId(number), product ? product : "",
+                       sqlite3_column_int(s.get(), 2) != 0, number});
     }
     return out;
 }

@@ -4,6 +4,7 @@
 // every platform and a transaction the game had no time to fulfil is delivered again.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@ struct Receipt {
     std::string transactionId;
     std::string productId;
     bool completed = false;
+    std::int64_t number = 0;  // the row of the receipts table
 };
 
 class LocalReceiptStore : public Store {
