@@ -10,7 +10,7 @@
 namespace vorna {
 
 class SavedWait {
-public:
+  public:
     using TimePoint = std::chrono::system_clock::time_point;
     // A moment as the decimal text of a signed 64-bit date: UTC in 100 ns ticks since
     // 0001-01-01, with bit 63 set to mark a local time.
@@ -19,7 +19,11 @@ public:
     static std::string EncodeSeconds(double seconds);
     static std::optional<double> DecodeSeconds(const std::string& text);
 
-    // Seconds still to wait now, when both keys exist and can be read.
+    // The whole wait, and the longest a saved wait can still last.
+    static constexpr double kFullWait = 480;
+
+    // Seconds still to wait now, when both keys exist and can be read; never below 0 and
+    // never above the whole wait, so a clock set back cannot stretch it.
     static std::optional<double> SecondsLeft();
     static void Save(double secondsLeft);
     static void Clear();

@@ -149,7 +149,7 @@ void MenuManager::OpenShop() {
     Click();
     Show(shopPopup, true);
     Trigger(shopAnim, "show");
-    if (!CallOn(PurchaserManager_.get(), "SetPrices")) CallOnLive("PurchaserManager", "SetPrices");
+    if (!CallOn(PurchaserManager_.get(), "SetCurrencyPrice")) CallOnLive("PurchaserManager", "SetCurrencyPrice");
 }
 
 void MenuManager::CloseShop() {
@@ -217,7 +217,11 @@ void MenuManager::OpenPrivacy() {
     Opener::Open(Settings::Get("privacyUrl"));
 }
 
-void MenuManager::RestoreIAP() { Click(); }
+// The store's restore answers on every platform here, so the settings' control asks it.
+void MenuManager::RestoreIAP() {
+    Click();
+    if (!CallOn(PurchaserManager_.get(), "RestorePurchases")) CallOnLive("PurchaserManager", "RestorePurchases");
+}
 
 void MenuManager::DeletePrefs() { Prefs::DeleteAll(); }
 

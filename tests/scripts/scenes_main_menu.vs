@@ -58,6 +58,11 @@ expect log contains "Opening https://vorna.example/social"
 press MenuManager.OpenDiscord
 expect log contains "Opening https://vorna.example/chat"
 press MenuManager.RestoreIAP
+frames 2
+expect active Popups/RestoredPopup == true
+expect log contains "RestorePurchases continuing: True."
+press PurchaserManager.CloseRestoreCompleted
+expect active Popups/RestoredPopup == false
 expect state Canvas/Menu == settings-shown
 
 # about pops up over the settings; back closes it and leaves the settings open
@@ -117,13 +122,21 @@ load Main_menu
 wait 4
 expect active Popups/TutorialPopup == false
 
-# --- shop: its no-ads row swaps to the no-ads popup; close and back both close it
+# --- shop: its no-ads row asks the store; a cancelled sheet leaves the shop as it was
 press MenuManager.OpenShop
 wait 0.5
 expect active Popups/ShopPopup == true
 expect active Popups/ShopPopup/Panel/NotMoney == false
-tap Popups/ShopPopup/Panel/RemoveAds
-expect active Popups/ShopPopup == false
+tap Popups/ShopPopup/Panel/NoAdsRow
+expect active LocalStoreSheet/Sheet == true
+key back
+frames 1
+expect active LocalStoreSheet/Sheet == false
+expect active Popups/ShopPopup/Loader == false
+expect active Popups/ShopPopup == true
+expect pref noads == (absent)
+press MenuManager.CloseShop
+press MenuManager.ShowNoAdsPopup
 expect active Popups/NoAdsPopup == true
 press MenuManager.CloseNoAdsPopup
 expect active Popups/NoAdsPopup == false

@@ -27,6 +27,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SecureStore.h"
+#include "engine/store/LocalReceiptStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
@@ -48,6 +49,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {}
 
 Application::~Application() {
     Prefs::Attach(nullptr);
+    Store::Attach(nullptr);
     world_.reset();
     WebRequest::Shutdown();
     Audio::Shutdown();
@@ -116,6 +118,10 @@ bool Application::Init(std::string& error) {
     secrets_ = SecureStore::Open(profile, &secretError);
     if (!secrets_) Log::Warning(secretError);
     Analytics::SetLogFile(profile / "analytics.jsonl");
+    std::string storeError;
+    store_ = LocalReceiptStore::Open(prefs_->file(), &storeError);
+    if (!store_) Log::Warning(storeError);
+    Store::Attach(store_.get());
 
     Localization::LoadResource("locale/phrases");
     const std::string language =

@@ -15,6 +15,7 @@ class World;
 class EventSystem;
 class PrefStore;
 class SecureStore;
+class LocalReceiptStore;
 class Renderer;
 
 struct AppOptions {
@@ -53,6 +54,7 @@ public:
     const AppOptions& options() const { return options_; }
     PrefStore* prefs() { return prefs_.get(); }
     SecureStore* secrets() { return secrets_.get(); }
+    LocalReceiptStore* store() { return store_.get(); }
 
     // One frame of the fixed headless step.
     void Frame();
@@ -74,6 +76,7 @@ private:
     std::unique_ptr<EventSystem> events_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<SecureStore> secrets_;
+    std::unique_ptr<LocalReceiptStore> store_;
     std::unique_ptr<Renderer> renderer_;
 };
 

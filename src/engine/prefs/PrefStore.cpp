@@ -55,7 +55,7 @@ void SyncFolder(const std::filesystem::path& folder) {
 struct PrefStore::Impl {
     std::string file;
     Db db;  // declared before the statements so they are finalized first
-    Statement setInt, setText, erase, eraseAll;
+    Statement setInt, setText, erase, eraseAll, record, isRecorded, ledger;
     std::map<std::string, PrefValue, std::less<>> cache;
 
     std::string Error(std::string_view what) const {
@@ -109,6 +109,14 @@ struct PrefStore::Impl {
         sqlite3_clear_bindings(s);
     }
 
+    // One step of a statement inside a larger transaction; false on any failure.
+    static int Step(sqlite3_stmt* s) {
+        const int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        return rc;
+    }
+
     template <typename T>
     void Remember(std::string_view key, T value) {
         if (auto it = cache.find(key); it != cache.end())
@@ -158,12 +166,20 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::filesystem::path& folder, 
                     " CHECK ((int IS NULL) <> (text IS NULL))"
                     ") WITHOUT ROWID"))
         return fail(impl->Error("cannot create its table"));
+    if (!impl->Exec("CREATE TABLE IF NOT EXISTS fulfilled ("
+                    " id TEXT PRIMARY KEY NOT NULL,"
+                    " note TEXT NOT NULL"
+                    ") WITHOUT ROWID"))
+        return fail(impl->Error("cannot create its ledger"));
     if (isNew) SyncFolder(folder);
 
     if (!impl->Prepare(impl->setInt, "INSERT OR REPLACE INTO prefs (key, int, text) VALUES (?1, ?2, NULL)") ||
         !impl->Prepare(impl->setText, "INSERT OR REPLACE INTO prefs (key, int, text) VALUES (?1, NULL, ?2)") ||
         !impl->Prepare(impl->erase, "DELETE FROM prefs WHERE key = ?1") ||
-        !impl->Prepare(impl->eraseAll, "DELETE FROM prefs"))
+        !impl->Prepare(impl->eraseAll, "DELETE FROM prefs") ||
+        !impl->Prepare(impl->record, "INSERT INTO fulfilled (id, note) VALUES (?1, ?2)") ||
+        !impl->Prepare(impl->isRecorded, "SELECT 1 FROM fulfilled WHERE id = ?1") ||
+        !impl->Prepare(impl->ledger, "SELECT id FROM fulfilled ORDER BY id"))
         return fail(impl->Error("unexpected table layout"));
     if (!impl->Load()) return fail(impl->Error("cannot read"));
 
@@ -216,6 +232,57 @@ void PrefStore::DeleteAll() {
     impl_->Run(impl_->eraseAll.get(), "*");
     impl_->cache.clear();
 }
+
+LedgerResult PrefStore::ApplyOnce(std::string_view entry, std::string_view note,
+                                  const std::vector<PrefWrite>& writes) {
+    Impl& m = *impl_;
+    if (!m.Exec("BEGIN IMMEDIATE")) {
+        Log::Error(m.Error(fmt::format("could not start recording \"{}\"", entry)));
+        return LedgerResult::Failed;
+    }
+    BindText(m.record.get(), 1, entry);
+    BindText(m.record.get(), 2, note);
+    const int rc = Impl::Step(m.record.get());
+    if (rc == SQLITE_CONSTRAINT) {
+        m.Exec("ROLLBACK");
+        return LedgerResult::AlreadyRecorded;
+    }
+    bool ok = rc == SQLITE_DONE;
+    for (const PrefWrite& w : writes) {
+        if (!ok) break;
+        if (const auto* i = std::get_if<std::int32_t>(&w.value)) {
+            BindText(m.setInt.get(), 1, w.key);
+            sqlite3_bind_int(m.setInt.get(), 2, *i);
+            ok = Impl::Step(m.setInt.get()) == SQLITE_DONE;
+        } else {
+            BindText(m.setText.get(), 1, w.key);
+            BindText(m.setText.get(), 2, std::get<std::string>(w.value));
+            ok = Impl::Step(m.setText.get()) == SQLITE_DONE;
+        }
+    }
+    if (!ok || !m.Exec("COMMIT")) {
+        Log::Error(m.Error(fmt::format("could not record \"{}\"", entry)));
+        m.Exec("ROLLBACK");
+        return LedgerResult::Failed;
+    }
+    for (const PrefWrite& w : writes) m.Remember(w.key, w.value);
+    return LedgerResult::Applied;
+}
+
+bool PrefStore::IsRecorded(std::string_view entry) const {
+    BindText(impl_->isRecorded.get(), 1, entry);
+    return Impl::Step(impl_->isRecorded.get()) == SQLITE_ROW;
+}
+
+std::vector<std::string> PrefStore::LedgerEntries() const {
+    std::vector<std::string> out;
+    sqlite3_stmt* s = impl_->ledger.get();
+    while (sqlite3_step(s) == SQLITE_ROW) out.push_back(ColumnText(s, 0));
+    sqlite3_reset(s);
+    return out;
+}
+
+const std::string& PrefStore::file() const { return impl_->file; }
 
 // Every write has already committed and reached the disk.
 void PrefStore::Save() {}

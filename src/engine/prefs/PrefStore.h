@@ -16,6 +16,13 @@ namespace vorna {
 
 using PrefValue = std::variant<std::int32_t, std::string>;
 
+struct PrefWrite {
+    std::string key;
+    PrefValue value;
+};
+
+enum class LedgerResult { Applied, AlreadyRecorded, Failed };
+
 class PrefStore {
 public:
     // Opens (creating if needed) the store in `folder`. On failure returns null and fills
@@ -35,6 +42,16 @@ public:
     void DeleteAll();
     // Writes are already durable; kept because callers commit explicitly at some points.
     void Save();
+
+    // Writes every value and records `entry` in the ledger of fulfilled transactions, in one
+    // SQLite transaction: all of it reaches the disk or none of it does. An entry already in
+    // the ledger changes nothing. The ledger outlives DeleteAll.
+    [[nodiscard]] LedgerResult ApplyOnce(std::string_view entry, std::string_view note,
+                                         const std::vector<PrefWrite>& writes);
+    [[nodiscard]] bool IsRecorded(std::string_view entry) const;
+    [[nodiscard]] std::vector<std::string> LedgerEntries() const;
+    // The database file (the store's receipts live in the same file).
+    const std::string& file() const;
 
     // Every key with its value, sorted by key (for the driver's dump).
     std::vector<std::pair<std::string, PrefValue>> All() const;

@@ -1,0 +1,5 @@
+#include "economy/NoMoneyManager.h"
+
+namespace vorna {
+VORNA_REGISTER(NoMoneyManager, Component) {}
+}  // namespace vorna

@@ -1,0 +1,130 @@
+// The gift and fuel offers of the real game-over screen.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "economy/OfferManager.h"
+#include "engine/core/Random.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "quiz/GameOver.h"
+#include "state/Keys.h"
+#include "state/Params.h"
+#include "support/AdsProbe.h"
+#include "support/GameHarness.h"
+#include "ui/SceneRefs.h"
+
+namespace vorna {
+namespace {
+using test::AdsProbe;
+using test::GameHarness;
+
+class OfferTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Params::levelMode = 1;
+        Params::maxCountCars = 1;
+        ASSERT_TRUE(h.Load("Game"));
+        probe = AdsProbe::Install(h.world());
+        go = h.Get<GameOver>("GameOverCanvas/GameOver");
+        h.Wait(4.5);
+    }
+    OfferManager* Offer(const std::string& window) { return h.Get<OfferManager>(kRoot + window); }
+    bool Shown(const std::string& path) { return h.Find(kRoot + path)->activeInHierarchy(); }
+
+    const std::string kRoot = "GameOverCanvas/GameOver/";
+    GameHarness h{"comparison"};
+    GameOver* go = nullptr;
+    bool probe = false;
+};
+
+TEST_F(OfferTest, TheTwentiethScreenOpensTheFuelOfferAndItsDeclineComesAfterTwoSeconds) {
+    Prefs::SetInt(keys::FuelOfferCounter, 19);
+    Params::guess = true;
+    go->ShowGameOverScreen();
+    EXPECT_TRUE(Shown("FuelOfferWindow"));
+    EXPECT_FALSE(Shown("GiftOfferWindow"));
+    h.Wait(1.9);
+    EXPECT_FALSE(Shown("FuelOfferWindow/Panel/NoThanks"));
+    h.Wait(0.2);
+    EXPECT_TRUE(Shown("FuelOfferWindow/Panel/NoThanks"));
+    h.Tap(kRoot + "FuelOfferWindow/Panel/NoThanks");
+    EXPECT_FALSE(Shown("FuelOfferWindow"));
+}
+
+TEST_F(OfferTest, TheFuelOfferAlwaysGrantsTwentyFiveWithTheGasIcon) {
+    Show(Ref<GameObject>(h.Find(kRoot + "FuelOfferWindow")), true);
+    h.Wait(0.4);
+    h.Tap(kRoot + "FuelOfferWindow/Panel/Accept");
+    EXPECT_EQ(Params::adsPlacement, 5);
+    EXPECT_EQ(Params::fuelGiftCount, 25);
+    EXPECT_EQ(Params::typeOfGift, 0);
+    if (probe) {
+        EXPECT_EQ(AdsProbe::rewarded, 1);
+    }
+    Offer("FuelOfferWindow")->ShowRewardWindow();  // as the reward dispatch does after the credit
+    EXPECT_EQ(h.Get<Text>(kRoot + "FuelOfferWindow/Reward/Panel/Amount")->text, "25");
+    EXPECT_EQ(h.Get<Image>(kRoot + "FuelOfferWindow/Reward/Panel/Icon")->sprite.path(),
+              "images/icons/gas");
+    h.Wait(0.4);
+    h.Tap(kRoot + "FuelOfferWindow/Reward/Panel/Collect");
+    EXPECT_FALSE(Shown("FuelOfferWindow"));
+}
+
+TEST_F(OfferTest, TheGiftIsDrawnBeforeTheVideoFromItsRangesAndEachPressDrawsAgain) {
+    OfferManager* gift = Offer("GiftOfferWindow");
+    std::set<int> fuel, coins;
+    for (int seed = 0; seed < 400; ++seed) {
+        Random::Seed(static_cast<std::uint64_t>(seed));
+        Params::fuelGiftCount = Params::coinsGiftCount = -1;
+        gift->ShowAds();
+        EXPECT_EQ(Params::adsPlacement, 4);
+        ASSERT_EQ(Params::typeOfGift, gift->randomX);
+        if (gift->randomX == 0) {
+            fuel.insert(Params::fuelGiftCount);
+            EXPECT_EQ(Params::coinsGiftCount, -1);
+        } else {
+            coins.insert(Params::coinsGiftCount);
+            EXPECT_EQ(Params::fuelGiftCount, -1);
+        }
+    }
+    EXPECT_EQ(fuel, (std::set<int>{8, 9, 10, 11, 12}));
+    EXPECT_EQ(coins, (std::set<int>{25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35}));
+}
+
+TEST_F(OfferTest, TheRewardWindowShowsTheDrawnGift) {
+    OfferManager* gift = Offer("GiftOfferWindow");
+    struct Case {
+        int type, fuelCount, coinsCount;
+        const char* text;
+        const char* icon;
+    };
+    for (const Case& c : {Case{0, 11, 30, "11", "images/icons/gas"},
+                          Case{1, 11, 30, "30", "images/icons/dollar"}}) {
+        Params::typeOfGift = c.type;
+        Params::fuelGiftCount = c.fuelCount;
+        Params::coinsGiftCount = c.coinsCount;
+        gift->ShowRewardWindow();
+        EXPECT_EQ(h.Get<Text>(kRoot + "GiftOfferWindow/Reward/Panel/Amount")->text, c.text);
+        EXPECT_EQ(h.Get<Image>(kRoot + "GiftOfferWindow/Reward/Panel/Icon")->sprite.path(), c.icon);
+    }
+    Params::typeOfGift = 7;  // any other kind leaves the window as it was
+    gift->ShowRewardWindow();
+    EXPECT_EQ(h.Get<Text>(kRoot + "GiftOfferWindow/Reward/Panel/Amount")->text, "30");
+}
+
+TEST_F(OfferTest, BackClosesAnOpenOfferBeforeTheScreen) {
+    Params::adsCounter = 6;
+    Params::guess = true;
+    go->ShowGameOverScreen();
+    ASSERT_TRUE(Shown("GiftOfferWindow"));
+    h.app().events().KeyPress(Key::Back);
+    h.Frames(1);
+    EXPECT_FALSE(Shown("GiftOfferWindow"));
+    EXPECT_EQ(h.world().sceneName(), "Game");
+}
+
+}  // namespace
+}  // namespace vorna
