@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::unique_ptr<vorna::GameObject>> roots;
     std::string error;
     const bool built = vorna::SceneLoader::BuildShared(doc, "scenes/Fuzz.json", roots, error);
-    if (built == error.empty() && !built) std::abort();  // a refusal always says why
+    if (!built && error.empty()) std::abort();  // a refusal always says why
     if (built && !roots.empty()) {
         auto copy = vorna::SceneLoader::Instantiate(*roots.front(), error);
         (void)copy;

@@ -18,7 +18,8 @@
 #include "engine/driver/Driver.h"
 
 namespace {
-std::unique_ptr<vorna::Application> g_app;
+// Never destroyed: at exit the engine's own statics may already be gone.
+vorna::Application* g_app = nullptr;
 
 bool Harmless(const std::vector<std::string>& w) {
     if (w.empty()) return true;
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     o.seed = 1;
     o.logEcho = 0;
     o.assets = std::string(VORNA_TEST_FIXTURES) + "/demo:" + VORNA_SOURCE_ASSETS;
-    g_app = std::make_unique<vorna::Application>(o);
+    g_app = new vorna::Application(o);
     std::string error;
     if (!g_app->Init(error) || !g_app->LoadFirstScene("Demo", error)) std::abort();
     return 0;
