@@ -19,8 +19,7 @@ int Noise(int x, int y) {
 
 Sprite Photo(int seed) {
     return MakeSprite("photo" + std::to_string(seed), 640, 480, [seed](int x, int y) {
-        return Rgba{(x * 255 / 640 + seed * 60) % 256, (y * 255 / 480 + Noise(x, y)) % 256, (seed * 90 + (x ^ y)) % 256,
-                    255};
+        return Rgba{(x * 255 / 640 + seed * 60) % 256, (y * 255 / 480 + Noise(x, y)) % 256, (seed * 90 + (x ^ y)) % 256, 255};
     });
 }
 
@@ -47,12 +46,9 @@ struct BusyScreen {
         // Top bar: fuel, money, level.
         s.AddImage("TopBar", {540, 1840}, {1080, 160}, Color(0.1f, 0.1f, 0.15f, 0.85f));
         for (int i = 0; i < 3; ++i) {
-            Image* ic = s.AddImage("Icon" + std::to_string(i), {90.f + 330.f * static_cast<float>(i), 1840}, {90, 90},
-                                   Color(1, 0.8f, 0.2f, 1));
+            Image* ic = s.AddImage("Icon" + std::to_string(i), {90.f + 330.f * static_cast<float>(i), 1840}, {90, 90}, Color(1, 0.8f, 0.2f, 1));
             ic->sprite = icon;
-            s.AddText("Count" + std::to_string(i), {220.f + 330.f * static_cast<float>(i), 1840}, {200, 80},
-                      std::to_string(1200 + i * 37), 54)
-                ->bold = true;
+            s.AddText("Count" + std::to_string(i), {220.f + 330.f * static_cast<float>(i), 1840}, {200, 80}, std::to_string(1200 + i * 37), 54)->bold = true;
         }
         // Progress and timer.
         Image* bar = s.AddImage("Progress", {540, 1700}, {900, 30}, Color(0.2f, 0.9f, 0.3f, 1));
@@ -64,8 +60,7 @@ struct BusyScreen {
         timer->fillMethod = FillMethod::Radial360;
         timer->fillAmount = 0.4f;
         s.AddText("TimerText", {960, 1580}, {180, 180}, "12", 70);
-        Text* q = s.AddText("Question", {480, 1540}, {820, 220},
-                            "Which of these cars was built first, and by which maker?", 56);
+        Text* q = s.AddText("Question", {480, 1540}, {820, 220}, "Which of these cars was built first, and by which maker?", 56);
         q->outline = Color(0, 0, 0, 1);
         // The masked window of the mask quiz.
         Image* window = s.AddImage("Window", {540, 1180}, {700, 420}, Color::White());
@@ -93,14 +88,12 @@ struct BusyScreen {
             h->cornerRadius = 55;
             Image* ic = s.AddImage("HintIcon", {-100, 0}, {70, 70}, Color::White(), h->gameObject());
             ic->sprite = icon;
-            s.AddText("HintText", {40, 0}, {200, 90}, i == 0 ? "50/50" : (i == 1 ? "Ответ" : "ヒント"), 44,
-                      h->gameObject());
+            s.AddText("HintText", {40, 0}, {200, 90}, i == 0 ? "50/50" : (i == 1 ? "Ответ" : "ヒント"), 44, h->gameObject());
         }
         // A small burst of particles.
         for (int i = 0; i < 14; ++i) {
-            Image* p = s.AddImage(
-                "Spark", {300.f + 35.f * static_cast<float>(i), 1010.f + 20.f * std::sin(static_cast<float>(i))},
-                {24, 24}, Color(1, 1, 0.4f, 0.8f));
+            Image* p = s.AddImage("Spark", {300.f + 35.f * static_cast<float>(i), 1010.f + 20.f * std::sin(static_cast<float>(i))}, {24, 24},
+                                  Color(1, 1, 0.4f, 0.8f));
             p->sprite = icon;
             p->gameObject()->rect().localEulerAngles = {0, 0, 20.f * static_cast<float>(i)};
         }

@@ -15,8 +15,8 @@ constexpr std::uint64_t kTicksMask = (1ull << 62) - 1;
 }  // namespace
 
 std::string SavedWait::EncodeMoment(TimePoint t) {
-    const auto since =
-        std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>>(t.time_since_epoch());
+    const auto since = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>>(
+        t.time_since_epoch());
     const std::uint64_t ticks = static_cast<std::uint64_t>(kUnixEpochTicks + since.count());
     return std::to_string(static_cast<std::int64_t>(ticks | kLocalBit));
 }

@@ -5,30 +5,22 @@
 #include "engine/scene/World.h"
 #include "menus/AudioManager.h"
 #include "menus/LevelSelect.h"
+#include "ui/SceneRefs.h"
 #include "state/Keys.h"
 #include "state/Params.h"
 #include "state/PlayerStats.h"
-#include "ui/SceneRefs.h"
 
 namespace vorna {
 VORNA_REGISTER(GameOver, Component) {
-    t.Required("goScreen", &GameOver::goScreen)
-        .Required("goAnim", &GameOver::goAnim)
-        .Required("completedtext", &GameOver::completedtext)
-        .Required("currentLevel", &GameOver::currentLevel)
+    t.Required("goScreen", &GameOver::goScreen).Required("goAnim", &GameOver::goAnim)
+        .Required("completedtext", &GameOver::completedtext).Required("currentLevel", &GameOver::currentLevel)
         .Required("currentLevelObj", &GameOver::currentLevelObj)
-        .Required("continuetBtn", &GameOver::continuetBtn)
-        .Required("restartBtn", &GameOver::restartBtn)
-        .Required("prizeObj", &GameOver::prizeObj)
-        .Required("rewardMoney", &GameOver::rewardMoney)
-        .Required("money", &GameOver::money)
-        .Field("reportBtn", &GameOver::reportBtn)
-        .Required("fuelManager", &GameOver::fuelManager)
-        .Field("offerWindow", &GameOver::offerWindow)
-        .Field("fuelOfferWindow", &GameOver::fuelOfferWindow)
-        .Field("adsPopupObj", &GameOver::adsPopupObj)
-        .Field("adsPopup", &GameOver::adsPopup)
-        .Required("levelSelect", &GameOver::levelSelect)
+        .Required("continuetBtn", &GameOver::continuetBtn).Required("restartBtn", &GameOver::restartBtn)
+        .Required("prizeObj", &GameOver::prizeObj).Required("rewardMoney", &GameOver::rewardMoney)
+        .Required("money", &GameOver::money).Field("reportBtn", &GameOver::reportBtn)
+        .Required("fuelManager", &GameOver::fuelManager).Field("offerWindow", &GameOver::offerWindow)
+        .Field("fuelOfferWindow", &GameOver::fuelOfferWindow).Field("adsPopupObj", &GameOver::adsPopupObj)
+        .Field("adsPopup", &GameOver::adsPopup).Required("levelSelect", &GameOver::levelSelect)
         .Field("GoogleInAppReview_", &GameOver::GoogleInAppReview_);
     t.Op("ShowGameOverScreen", &GameOver::ShowGameOverScreen)
         .Op("Continue", &GameOver::Continue)
@@ -48,7 +40,9 @@ VORNA_REGISTER(GameOver, Component) {
 
 void GameOver::Awake() { Show(goScreen, false); }
 
-void GameOver::Update() { SetText(money, std::to_string(PlayerStats::money)); }
+void GameOver::Update() {
+    SetText(money, std::to_string(PlayerStats::money));
+}
 
 void GameOver::ShowGameOverScreen() {
     Show(goScreen, true);
@@ -193,7 +187,9 @@ void GameOver::ShowAdsPopup() {
     Trigger(adsPopup, "show");
 }
 
-void GameOver::CloseAdsPopup() { Trigger(adsPopup, "idle"); }
+void GameOver::CloseAdsPopup() {
+    Trigger(adsPopup, "idle");
+}
 
 void GameOver::ShowAds_2() {
     Trigger(goAnim, "idle");

@@ -14,7 +14,9 @@ const bool registered = [] {
 
 VORNA_REGISTER(PlayerStats, Component) {}
 
-void PlayerStats::Load() { money = Prefs::HasKey(keys::Money) ? Prefs::GetInt(keys::Money) : startMoney; }
+void PlayerStats::Load() {
+    money = Prefs::HasKey(keys::Money) ? Prefs::GetInt(keys::Money) : startMoney;
+}
 
 bool PlayerStats::Change(int delta) {
     if (delta < 0 && money + delta < 0) return false;

@@ -1,10 +1,9 @@
 // The game-over screen on the real "Game" scene: rewards, levels, counters and offers.
-#include "quiz/GameOver.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
+#include "quiz/GameOver.h"
 #include "state/Keys.h"
 #include "state/Params.h"
 #include "state/PlayerStats.h"

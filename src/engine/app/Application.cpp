@@ -42,7 +42,7 @@ fs::path BuiltInAssets() {
 
 // Files of ours in a profile; a fresh profile removes exactly these.
 constexpr const char* kProfileFiles[] = {"prefs.sqlite3", "prefs.sqlite3-wal", "prefs.sqlite3-shm",
-                                         "secrets",       "analytics.jsonl",   "receipts.json"};
+                                         "secrets", "analytics.jsonl", "receipts.json"};
 }  // namespace
 
 Application::Application(AppOptions options) : options_(std::move(options)) {}
@@ -100,8 +100,7 @@ bool Application::Init(std::string& error) {
         // whoever wants to look at it, and the game starts with a fresh one.
         fs::path aside = profile / ("prefs.sqlite3.unreadable-" + std::to_string(std::time(nullptr)));
         for (int n = 2; fs::exists(aside, ec); ++n)
-            aside =
-                profile / ("prefs.sqlite3.unreadable-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(n));
+            aside = profile / ("prefs.sqlite3.unreadable-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(n));
         std::string moveError;
         if (!PrefStore::SetAside(profile, aside, &moveError)) {
             error = "preferences could not be read (" + error + ") and could not be moved aside (" + moveError +
@@ -116,9 +115,8 @@ bool Application::Init(std::string& error) {
     if (!prefs_) {
         // A lock held too long, a full disk: the player's progress is still in the file.
         if (failure == PrefStore::Failure::Unavailable)
-            error +=
-                "; the saved progress was left as it is -- close whatever else uses this profile, or free "
-                "disk space, and start the game again";
+            error += "; the saved progress was left as it is -- close whatever else uses this profile, or free "
+                     "disk space, and start the game again";
         return false;
     }
     Prefs::Attach(prefs_.get());
@@ -128,12 +126,12 @@ bool Application::Init(std::string& error) {
     Analytics::SetLogFile(profile / "analytics.jsonl");
 
     Localization::LoadResource("locale/phrases");
-    const std::string language = !options_.language.empty() ? options_.language : Settings::Get("language", "English");
+    const std::string language =
+        !options_.language.empty() ? options_.language : Settings::Get("language", "English");
     Localization::SetLanguage(language);
 
-    Random::Seed(options_.seed
-                     ? *options_.seed
-                     : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    Random::Seed(options_.seed ? *options_.seed
+                               : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     Time::Reset();
     Audio::Init(options_.headless);
     Opener::SetRecordOnly(options_.headless);

@@ -6,12 +6,13 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+
+#include <nlohmann/json.hpp>
 
 namespace vorna {
 namespace fs = std::filesystem;
@@ -141,7 +142,8 @@ Sprite Resources::LoadSprite(std::string_view path) {
 std::optional<std::string> Resources::LoadText(std::string_view path) {
     auto file = Locate(path, {"", ".csv", ".txt", ".json"});
     if (!file) {
-        if (Warned().insert(std::string(path)).second) Log::Warning("Resource not found: " + std::string(path));
+        if (Warned().insert(std::string(path)).second)
+            Log::Warning("Resource not found: " + std::string(path));
         return std::nullopt;
     }
     std::ifstream in(*file, std::ios::binary);
@@ -153,7 +155,9 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     return text;
 }
 
-std::optional<fs::path> Resources::LocateAudio(std::string_view path) { return Locate(path, {".wav", ".ogg", ".mp3"}); }
+std::optional<fs::path> Resources::LocateAudio(std::string_view path) {
+    return Locate(path, {".wav", ".ogg", ".mp3"});
+}
 
 std::shared_ptr<const Texture> Resources::Decode(const fs::path& file) {
     static std::mutex mutex;

@@ -1,9 +1,10 @@
 #include "engine/prefs/PrefStore.h"
 
 #include <fcntl.h>
-#include <fmt/format.h>
 #include <sqlite3.h>
 #include <unistd.h>
+
+#include <fmt/format.h>
 
 #include <limits>
 #include <map>
@@ -170,8 +171,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::filesystem::path& folder, 
     const auto mode = impl->Pragma("PRAGMA journal_mode=WAL");
     if (!mode) return fail(impl->Error("cannot read"));
     if (*mode != "wal")
-        Log::Warning(
-            fmt::format("preference store {}: journal mode {} (no WAL on this file system)", impl->file, *mode));
+        Log::Warning(fmt::format("preference store {}: journal mode {} (no WAL on this file system)", impl->file, *mode));
     if (!impl->Exec("PRAGMA synchronous=FULL")) return fail(impl->Error("cannot set synchronous writes"));
     const auto check = impl->PragmaRows("PRAGMA quick_check");
     if (!check) return fail(impl->Error("cannot check"));

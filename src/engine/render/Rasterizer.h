@@ -55,7 +55,7 @@ struct Quad {
 };
 
 struct Paint {
-    Color color = Color::White();       // multiplies the source; not premultiplied
+    Color color = Color::White();   // multiplies the source; not premultiplied
     const PixelImage* image = nullptr;  // stretched over the whole rectangle
     const AlphaImage* alpha = nullptr;  // or an alpha mask tinted by `color`
 };
