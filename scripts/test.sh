@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: unit tests, headless scripts,
-# the table checker, then the whole suite again under address and undefined sanitizers.
+# the table checker, then the whole suite again under address and undefined sanitizers,
+# then each fuzzer for a short fixed time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -11,3 +12,4 @@ ctest --preset release -j "$jobs"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+bash scripts/fuzz.sh 20

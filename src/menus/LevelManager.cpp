@@ -11,13 +11,13 @@
 
 namespace vorna {
 VORNA_REGISTER(LevelManager, Component) {
-    t.Field("scrollView", &LevelManager::scrollView)
-        .Field("circle_1", &LevelManager::circle_1).Field("circle_2", &LevelManager::circle_2)
-        .Field("circle_3", &LevelManager::circle_3).Field("circle_4", &LevelManager::circle_4)
-        .Field("circle_5", &LevelManager::circle_5).Field("circle_6", &LevelManager::circle_6)
-        .Field("playBtn4", &LevelManager::playBtn4).Field("ratingBtn4", &LevelManager::ratingBtn4)
-        .Field("unlockBtn4", &LevelManager::unlockBtn4).Field("unlockPopup", &LevelManager::unlockPopup)
-        .Field("completePopup", &LevelManager::completePopup).Field("popupAnim", &LevelManager::popupAnim)
+    t.Required("scrollView", &LevelManager::scrollView)
+        .Required("circle_1", &LevelManager::circle_1).Required("circle_2", &LevelManager::circle_2)
+        .Required("circle_3", &LevelManager::circle_3).Required("circle_4", &LevelManager::circle_4)
+        .Required("circle_5", &LevelManager::circle_5).Required("circle_6", &LevelManager::circle_6)
+        .Required("playBtn4", &LevelManager::playBtn4).Required("ratingBtn4", &LevelManager::ratingBtn4)
+        .Required("unlockBtn4", &LevelManager::unlockBtn4).Required("unlockPopup", &LevelManager::unlockPopup)
+        .Required("completePopup", &LevelManager::completePopup).Required("popupAnim", &LevelManager::popupAnim)
         .Field("previousBtn", &LevelManager::previousBtn).Field("nextBtn", &LevelManager::nextBtn)
         .Field("unlock4Cost", &LevelManager::unlock4Cost);
     t.Op("UnlockLevel_4", &LevelManager::UnlockLevel_4)

@@ -9,7 +9,7 @@
 namespace vorna {
 
 VORNA_REGISTER(LoderSceneManager, Component) {
-    t.Field("consentPanel", &LoderSceneManager::consentPanel);
+    t.Required("consentPanel", &LoderSceneManager::consentPanel);
     t.Op("Accept", &LoderSceneManager::Accept).Op("OpenPrivacy", &LoderSceneManager::OpenPrivacy);
 }
 

@@ -38,15 +38,15 @@ std::string MailLink(const std::string& to, const std::string& subject) {
 }  // namespace
 
 VORNA_REGISTER(MenuManager, Component) {
-    t.Field("bntSoundOn", &MenuManager::bntSoundOn).Field("bntSoundOff", &MenuManager::bntSoundOff)
-        .Field("aboutPopup", &MenuManager::aboutPopup).Field("noadsPupup", &MenuManager::noadsPupup)
-        .Field("shopPopup", &MenuManager::shopPopup).Field("internetPopup", &MenuManager::internetPopup)
-        .Field("rewardPopup", &MenuManager::rewardPopup).Field("aboutAnim", &MenuManager::aboutAnim)
-        .Field("noadsAnim", &MenuManager::noadsAnim).Field("shopAnim", &MenuManager::shopAnim)
-        .Field("menuAnim", &MenuManager::menuAnim).Field("levelSingle", &MenuManager::levelSingle)
-        .Field("levelPuzzle", &MenuManager::levelPuzzle).Field("levelDuel", &MenuManager::levelDuel)
-        .Field("levelLogos", &MenuManager::levelLogos).Field("versionText", &MenuManager::versionText)
-        .Field("shopCoinReward", &MenuManager::shopCoinReward).Field("notMoneyText", &MenuManager::notMoneyText)
+    t.Required("bntSoundOn", &MenuManager::bntSoundOn).Required("bntSoundOff", &MenuManager::bntSoundOff)
+        .Required("aboutPopup", &MenuManager::aboutPopup).Required("noadsPupup", &MenuManager::noadsPupup)
+        .Required("shopPopup", &MenuManager::shopPopup).Required("internetPopup", &MenuManager::internetPopup)
+        .Required("rewardPopup", &MenuManager::rewardPopup).Required("aboutAnim", &MenuManager::aboutAnim)
+        .Required("noadsAnim", &MenuManager::noadsAnim).Required("shopAnim", &MenuManager::shopAnim)
+        .Required("menuAnim", &MenuManager::menuAnim).Required("levelSingle", &MenuManager::levelSingle)
+        .Required("levelPuzzle", &MenuManager::levelPuzzle).Required("levelDuel", &MenuManager::levelDuel)
+        .Required("levelLogos", &MenuManager::levelLogos).Required("versionText", &MenuManager::versionText)
+        .Required("shopCoinReward", &MenuManager::shopCoinReward).Required("notMoneyText", &MenuManager::notMoneyText)
         .Field("PurchaserManager_", &MenuManager::PurchaserManager_);
     t.Op("SoundOFF", &MenuManager::SoundOFF).Op("SoundON", &MenuManager::SoundON)
         .Op("ShowSettings", &MenuManager::ShowSettings).Op("CloseSettings", &MenuManager::CloseSettings)

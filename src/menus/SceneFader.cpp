@@ -6,7 +6,7 @@
 namespace vorna {
 
 VORNA_REGISTER(SceneFader, Component) {
-    t.Field("fadeOutUIImage", &SceneFader::fadeOutUIImage).Field("fadeSpeed", &SceneFader::fadeSpeed);
+    t.Required("fadeOutUIImage", &SceneFader::fadeOutUIImage).Field("fadeSpeed", &SceneFader::fadeSpeed);
     t.Op("FadeToScene", &SceneFader::FadeToScene);
 }
 

@@ -7,7 +7,7 @@
 namespace vorna {
 
 VORNA_REGISTER(TutorialManager, Component) {
-    t.Field("tutorPopup", &TutorialManager::tutorPopup).Field("tutorAnim", &TutorialManager::tutorAnim);
+    t.Required("tutorPopup", &TutorialManager::tutorPopup).Required("tutorAnim", &TutorialManager::tutorAnim);
     t.Op("ShowTutorPopup", &TutorialManager::ShowTutorPopup).Op("CloseTutorial", &TutorialManager::CloseTutorial);
 }
 

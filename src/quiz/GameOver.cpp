@@ -14,15 +14,15 @@
 
 namespace vorna {
 VORNA_REGISTER(GameOver, Component) {
-    t.Field("goScreen", &GameOver::goScreen).Field("goAnim", &GameOver::goAnim)
-        .Field("completedtext", &GameOver::completedtext).Field("currentLevel", &GameOver::currentLevel)
-        .Field("currentLevelObj", &GameOver::currentLevelObj)
-        .Field("continuetBtn", &GameOver::continuetBtn).Field("restartBtn", &GameOver::restartBtn)
-        .Field("prizeObj", &GameOver::prizeObj).Field("rewardMoney", &GameOver::rewardMoney)
-        .Field("money", &GameOver::money).Field("reportBtn", &GameOver::reportBtn)
-        .Field("fuelManager", &GameOver::fuelManager).Field("offerWindow", &GameOver::offerWindow)
+    t.Required("goScreen", &GameOver::goScreen).Required("goAnim", &GameOver::goAnim)
+        .Required("completedtext", &GameOver::completedtext).Required("currentLevel", &GameOver::currentLevel)
+        .Required("currentLevelObj", &GameOver::currentLevelObj)
+        .Required("continuetBtn", &GameOver::continuetBtn).Required("restartBtn", &GameOver::restartBtn)
+        .Required("prizeObj", &GameOver::prizeObj).Required("rewardMoney", &GameOver::rewardMoney)
+        .Required("money", &GameOver::money).Field("reportBtn", &GameOver::reportBtn)
+        .Required("fuelManager", &GameOver::fuelManager).Field("offerWindow", &GameOver::offerWindow)
         .Field("fuelOfferWindow", &GameOver::fuelOfferWindow).Field("adsPopupObj", &GameOver::adsPopupObj)
-        .Field("adsPopup", &GameOver::adsPopup).Field("levelSelect", &GameOver::levelSelect)
+        .Field("adsPopup", &GameOver::adsPopup).Required("levelSelect", &GameOver::levelSelect)
         .Field("GoogleInAppReview_", &GameOver::GoogleInAppReview_);
     t.Op("ShowGameOverScreen", &GameOver::ShowGameOverScreen)
         .Op("Continue", &GameOver::Continue)

@@ -110,6 +110,28 @@ TEST_F(AudioTest, PlayRecordsTheClipAndItEndsAfterItsLength) {
     EXPECT_TRUE(Audio::Played().empty());
 }
 
+TEST_F(AudioTest, TheListOfPlayedSoundsStaysBoundedInALongGame) {
+    AudioSource* s = Source("Choose");
+    AudioSource* coin = Source("Coin");
+    const std::size_t plays = Audio::kPlayedKept * 3 + 5;
+    for (std::size_t i = 0; i < plays; ++i) s->Play();
+    EXPECT_LE(Audio::Played().size(), Audio::kPlayedKept);
+    EXPECT_EQ(Audio::PlayedTotal(), plays);
+
+    // A reader that marked where it stopped sees what came after, also across a drop.
+    std::size_t mark = Audio::PlayedTotal();
+    coin->Play();
+    coin->Play();
+    EXPECT_EQ(Audio::Played().size() - Audio::PlayedIndexAfter(mark), 2u);
+    EXPECT_EQ(Audio::Played()[Audio::PlayedIndexAfter(mark)], "Coin");
+    mark = Audio::PlayedTotal();
+    for (std::size_t i = 0; i < Audio::kPlayedKept; ++i) s->Play();
+    coin->Play();
+    EXPECT_EQ(Audio::PlayedIndexAfter(mark), 0u) << "everything kept came after the mark";
+    EXPECT_EQ(Audio::Played().back(), "Coin");
+    EXPECT_EQ(Audio::PlayedIndexAfter(Audio::PlayedTotal()), Audio::Played().size());
+}
+
 TEST_F(AudioTest, PlayingAgainRestartsTheSameSourceInsteadOfLayering) {
     AudioSource* s = Source("Choose");
     s->Play();

@@ -1,7 +1,13 @@
 #include "engine/io/SceneLoader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
@@ -79,6 +85,17 @@ TEST(SceneLoaderTest, RefusesBrokenScenesNamingFileAndObjectPath) {
          "Greeter.Say needs an argument"},
         {R"([{"name": "A", "rect": {"anchor": "middle"}}])", "A: unknown anchor preset"},
         {R"([{"name": "A", "colour": 1}])", "A: unknown key colour"},
+        // Values of a kind or size the loader once let through to a crash or a cast
+        // without an answer.
+        {R"([{"name": 5}])", "?: name must be a text"},
+        {R"([{"name": "A", "children": [{"name": ["B"]}]}])", "A/?: name must be a text"},
+        {R"([{"name": "A", "components": [{"type": 3}]}])", "A: a component needs a \"type\""},
+        {R"([{"name": "A", "rect": {"pos": [1e300, 0]}}])", "A: rect.pos must be [x, y]"},
+        {R"([{"name": "A", "components": [{"type": "Text", "fontSize": 5000000000}]}])",
+         "A: Text.fontSize: expected an integer"},
+        {R"([{"name": "A", "components": [{"type": "Text", "lineSpacing": -1e300}]}])",
+         "A: Text.lineSpacing: expected a number"},
+        {R"([{"name": "A", "components": [{"type": "Image", "fillMethod": 7}]}])", "A: Image.fillMethod: unknown value 7"},
     };
     for (const Case& c : cases) {
         std::vector<std::unique_ptr<GameObject>> roots;
@@ -88,6 +105,125 @@ TEST(SceneLoaderTest, RefusesBrokenScenesNamingFileAndObjectPath) {
         EXPECT_NE(error.find("scenes/Bad.json"), std::string::npos) << error;
         EXPECT_NE(error.find(c.mustSay), std::string::npos) << error;
         EXPECT_TRUE(roots.empty());
+    }
+}
+
+class PrefabTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::path(::testing::TempDir()) / ("vorna-prefabs-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_ / "prefabs");
+        Write("Card", R"({"name": "Card", "components": [{"type": "Image"}], "children": [{"name": "Label"}]})");
+        Write("Self", R"({"name": "Self", "children": [{"name": "Inner", "prefab": "Self"}]})");
+        Write("Ping", R"({"prefab": "Pong", "name": "Ping"})");
+        Write("Pong", R"({"prefab": "Ping", "name": "Pong"})");
+        Resources::SetSearchPath({dir_});
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / "prefabs" / (name + ".json")) << text;
+    }
+    bool Build(const Json& objects, std::string& error) {
+        std::vector<std::unique_ptr<GameObject>> roots;
+        const bool ok = SceneLoader::BuildFromJson(Scene(objects), "scenes/Bad.json", roots, error);
+        EXPECT_EQ(ok, !roots.empty()) << error;
+        return ok;
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(PrefabTest, DataThatWouldCrashOrNeverEndIsRefusedWithFileAndPath) {
+    struct Case {
+        Json objects;
+        const char* mustSay;
+    };
+    const Case cases[] = {
+        {Json::parse(R"([{"name": "A", "prefab": "Card", "components": [{"type": 7}]}])"),
+         "A: a component needs a \"type\""},
+        {Json::parse(R"([{"name": "A", "prefab": "Card", "components": [{"type": "Image"}, {"type": null}]}])"),
+         "A: a component needs a \"type\""},
+        {Json::parse(R"([{"name": "A", "prefab": "Card", "children": [{"name": 3}]}])"), "A/?: name must be a text"},
+        {Json::parse(R"([{"name": "A", "prefab": "Card", "name": {"x": 1}}])"), "?: name must be a text"},
+        {Json::parse(R"([{"name": "A", "prefab": "Self"}])"), "prefab Self includes itself"},
+        {Json::parse(R"([{"name": "A", "prefab": "Ping"}])"), "includes itself"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Build(c.objects, error)) << c.mustSay;
+        EXPECT_NE(error.find("scenes/Bad.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.mustSay), std::string::npos) << error;
+    }
+    // Children as deep as a careless generator makes them (built without copies: the
+    // test itself must not recurse that deep).
+    Json deep = {{"name", "Leaf"}};
+    for (int i = 0; i < 5000; ++i) {
+        Json parent = {{"name", "N"}, {"children", Json::array()}};
+        parent["children"].push_back(std::move(deep));
+        deep = std::move(parent);
+    }
+    auto doc = std::make_shared<Json>(Json{{"objects", Json::array()}});
+    (*doc)["objects"].push_back(std::move(deep));
+    {
+        std::vector<std::unique_ptr<GameObject>> roots;
+        std::string error;
+        EXPECT_FALSE(SceneLoader::BuildShared(doc, "scenes/Deep.json", roots, error));
+        EXPECT_NE(error.find("scenes/Deep.json: nests more than"), std::string::npos) << error;
+    }
+    // Deep, but not absurdly: a long path of objects still loads, as does a card in a card.
+    Json fine = {{"name", "Leaf"}};
+    for (int i = 0; i < 60; ++i) fine = {{"name", "N"}, {"children", Json::array({fine})}};
+    std::string error;
+    EXPECT_TRUE(Build(Json::array({fine}), error)) << error;
+    EXPECT_TRUE(Build(Json::parse(R"([{"prefab": "Card", "children": [{"name": "Inner", "prefab": "Card"}]}])"), error))
+        << error;
+}
+
+// A controller that cannot work without two of its references.
+class Needy : public Component {
+    VORNA_COMPONENT(Needy)
+public:
+    Ref<Text> label;
+    Ref<GameObject> panel;
+    std::vector<Ref<GameObject>> pages;
+    Ref<GameObject> optional;
+};
+
+VORNA_REGISTER(Needy, Component) {
+    t.Required("label", &Needy::label).Required("panel", &Needy::panel).Required("pages", &Needy::pages);
+    t.Field("optional", &Needy::optional);
+}
+
+TEST(SceneLoaderTest, EveryNeededReferenceLeftUnsetIsNamed) {
+    struct Case {
+        const char* objects;
+        std::vector<std::string> missing;
+    };
+    const Case cases[] = {
+        {R"([{"name": "Logic", "components": [{"type": "Needy"}]}])",
+         {"Logic: Needy.label", "Logic: Needy.panel", "Logic: Needy.pages"}},
+        {R"([{"name": "Logic", "components": [{"type": "Needy", "label": "T", "pages": []}]},
+             {"name": "T", "components": [{"type": "Text"}]}])",
+         {"Logic: Needy.panel", "Logic: Needy.pages"}},
+        {R"([{"name": "Logic", "components": [{"type": "Needy", "label": null, "panel": "T", "pages": ["T"]}]},
+             {"name": "T", "components": [{"type": "Text"}]}])",
+         {"Logic: Needy.label"}},
+        {R"([{"name": "Logic", "components": [{"type": "Needy", "label": "T", "panel": "T", "pages": ["T"]}]},
+             {"name": "T", "components": [{"type": "Text"}]}])",
+         {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::unique_ptr<GameObject>> roots;
+        std::string error;
+        const bool ok = SceneLoader::BuildFromJson(Scene(Json::parse(c.objects)), "scenes/Forgot.json", roots, error);
+        EXPECT_EQ(ok, c.missing.empty()) << c.objects << "\n" << error;
+        for (const std::string& m : c.missing)
+            EXPECT_NE(error.find("scenes/Forgot.json: " + m + ": needed reference is not set"), std::string::npos)
+                << error;
+        if (c.missing.size() < 3) {
+            EXPECT_EQ(error.find("Needy.label") != std::string::npos,
+                      std::find(c.missing.begin(), c.missing.end(), "Logic: Needy.label") != c.missing.end())
+                << error;
+        }
     }
 }
 

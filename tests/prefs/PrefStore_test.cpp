@@ -1,6 +1,7 @@
 #include "engine/prefs/PrefStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -179,19 +180,24 @@ TEST_F(PrefStoreTest, DamagedOrUnreadableFileIsRefusedAndLeftAlone) {
         std::ofstream(File(), std::ios::binary) << content;
 
         std::string error;
-        EXPECT_EQ(PrefStore::Open(folder_, &error), nullptr);
+        PrefStore::Failure failure = PrefStore::Failure::None;
+        EXPECT_EQ(PrefStore::Open(folder_, &error, &failure), nullptr);
         EXPECT_NE(error.find(File().string()), std::string::npos) << error;
+        EXPECT_EQ(failure, PrefStore::Failure::Damaged) << error;
 
         std::ifstream in(File(), std::ios::binary);
         const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(after, content) << "the caller decides what to do with a damaged store";
     }
 
+    // A folder where the file should be is no damaged store: nothing to set aside.
     fs::remove_all(folder_);
     fs::create_directories(File());
     std::string error;
-    EXPECT_EQ(PrefStore::Open(folder_, &error), nullptr);
+    PrefStore::Failure failure = PrefStore::Failure::None;
+    EXPECT_EQ(PrefStore::Open(folder_, &error, &failure), nullptr);
     EXPECT_NE(error.find(File().string()), std::string::npos) << error;
+    EXPECT_EQ(failure, PrefStore::Failure::Unavailable) << error;
 }
 
 TEST_F(PrefStoreTest, TruncatedFileIsRefused) {
@@ -204,8 +210,124 @@ TEST_F(PrefStoreTest, TruncatedFileIsRefused) {
     ASSERT_GT(size, 40000u);
     fs::resize_file(File(), size / 2);
     std::string error;
-    EXPECT_EQ(PrefStore::Open(folder_, &error), nullptr);
+    PrefStore::Failure failure = PrefStore::Failure::None;
+    EXPECT_EQ(PrefStore::Open(folder_, &error, &failure), nullptr);
     EXPECT_NE(error.find(File().string()), std::string::npos) << error;
+    EXPECT_EQ(failure, PrefStore::Failure::Damaged) << error;
+}
+
+// Another program's connection that holds the whole file locked until it is dropped.
+class ForeignLock {
+public:
+    explicit ForeignLock(const fs::path& file) {
+        sqlite3_open(file.c_str(), &db_);
+        // Exclusive locking keeps the lock after the transaction until the connection closes.
+        ok_ = Exec("PRAGMA locking_mode=EXCLUSIVE") && Exec("BEGIN EXCLUSIVE") &&
+              Exec("INSERT OR REPLACE INTO prefs (key, int, text) VALUES ('Tool', 1, NULL)") && Exec("COMMIT");
+    }
+    ~ForeignLock() { sqlite3_close(db_); }
+    bool ok() const { return ok_; }
+    bool Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool ok_ = false;
+};
+
+TEST_F(PrefStoreTest, ALockHeldElsewhereIsWaitedForAndNeverCountsAsDamage) {
+    {
+        auto store = Open();
+        ASSERT_TRUE(store);
+        store->SetInt("Money", 240);
+    }
+    {
+        ForeignLock lock(File());
+        ASSERT_TRUE(lock.ok());
+        std::string error;
+        PrefStore::Failure failure = PrefStore::Failure::None;
+        EXPECT_EQ(PrefStore::Open(folder_, &error, &failure, 200), nullptr);
+        EXPECT_EQ(failure, PrefStore::Failure::Unavailable) << error;
+        EXPECT_NE(error.find(File().string()), std::string::npos) << error;
+    }
+    // Released while the store waits: it opens with everything in it.
+    auto lock = std::make_unique<ForeignLock>(File());
+    ASSERT_TRUE(lock->ok());
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        lock.reset();
+    });
+    std::string error;
+    auto store = PrefStore::Open(folder_, &error, nullptr, 20000);
+    release.join();
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->GetInt("Money"), 240);
+    EXPECT_EQ(store->GetInt("Tool"), 1);
+}
+
+TEST_F(PrefStoreTest, RowsBreakingTheTableRulesAreSkippedAndTheRestKept) {
+    {
+        auto store = Open();
+        ASSERT_TRUE(store);
+        store->SetInt("Money", 77);
+        store->SetString("PlayerName", "PLAYER1");
+    }
+    {
+        // What an outside tool can leave behind: rows the table's checks would refuse,
+        // and a trigger that makes one key's writes fail.
+        ForeignLock tool(File());
+        ASSERT_TRUE(tool.ok());
+        ASSERT_TRUE(tool.Exec("PRAGMA ignore_check_constraints=ON"));
+        ASSERT_TRUE(tool.Exec("INSERT INTO prefs (key, int, text) VALUES ('Huge', 99999999999, NULL)"));
+        ASSERT_TRUE(tool.Exec("INSERT INTO prefs (key, int, text) VALUES ('Neither', NULL, NULL)"));
+        ASSERT_TRUE(tool.Exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'Blocked' "
+                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }
+    std::string error;
+    PrefStore::Failure failure = PrefStore::Failure::None;
+    auto store = PrefStore::Open(folder_, &error, &failure);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->GetInt("Money"), 77);
+    EXPECT_EQ(store->GetString("PlayerName"), "PLAYER1");
+    EXPECT_FALSE(store->HasKey("Huge"));
+    EXPECT_FALSE(store->HasKey("Neither"));
+    // A write the file refuses is reported and kept for the session; the store goes on.
+    store->SetInt("Blocked", 1);
+    store->SetInt("Money", 78);
+    EXPECT_EQ(store->GetInt("Blocked"), 1);
+    store.reset();
+    store = PrefStore::Open(folder_, &error, &failure);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->GetInt("Money"), 78);
+    EXPECT_FALSE(store->HasKey("Blocked"));
+}
+
+TEST_F(PrefStoreTest, SettingAsideMovesTheFileWithItsJournalsOrNothing) {
+    {
+        auto store = Open();
+        ASSERT_TRUE(store);
+        store->SetInt("Money", 5);
+        // Still open: the journal files exist while we move them.
+        const fs::path aside = folder_ / "aside.sqlite3";
+        std::string error;
+        ASSERT_TRUE(PrefStore::SetAside(folder_, aside, &error)) << error;
+        EXPECT_TRUE(fs::exists(aside));
+        EXPECT_FALSE(fs::exists(File()));
+        EXPECT_FALSE(fs::exists(File().string() + "-wal"));
+    }
+    // A place that cannot take it (a folder with something in it): false, nothing moved.
+    {
+        auto store = Open();
+        ASSERT_TRUE(store);
+        store->SetInt("Money", 6);
+    }
+    const fs::path blocked = folder_ / "blocked";
+    fs::create_directories(blocked / "inside");
+    std::string error;
+    EXPECT_FALSE(PrefStore::SetAside(folder_, blocked, &error));
+    EXPECT_NE(error.find(blocked.string()), std::string::npos) << error;
+    auto store = Open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("Money"), 6);
 }
 
 // Reads one int the child reported; false once the child is gone.

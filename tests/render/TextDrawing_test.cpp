@@ -151,6 +151,51 @@ TEST(TextDrawing, WrapsBetweenWordsOrBetweenJapaneseCharacters) {
     EXPECT_EQ(LayOutText(fonts, U"The quick brown fox jumps over the lazy dog", st).lines.size(), 1u);
 }
 
+// Where each line after the first begins, as an index into the text without line ends.
+std::vector<std::size_t> LineStarts(const TextLayout& l, std::u32string_view text) {
+    std::vector<std::size_t> starts;
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < l.lines.size(); ++n) {
+        if (n > 0) {
+            // Spaces dropped at the start of a wrapped line are skipped.
+            while (at < text.size() && text[at] != l.lines[n].glyphs.front().codepoint) ++at;
+            starts.push_back(at);
+        }
+        at += l.lines[n].glyphs.size();
+    }
+    return starts;
+}
+
+TEST(TextDrawing, LinesBreakBetweenWordsInEveryLanguageJapaneseIncluded) {
+    FontLibrary fonts;
+    struct Case {
+        std::u32string text;
+        std::vector<std::u32string> words;  // never cut inside
+    };
+    const Case cases[] = {
+        {U"次のレベルをプレイするには燃料が必要です。", {U"レベル", U"プレイ", U"燃料", U"必要", U"です。"}},
+        {U"プレイヤーのレベルを選んでください。", {U"プレイヤー", U"レベル", U"さい。"}},
+        {U"Съешь же ещё этих мягких французских булок", {U"Съешь", U"мягких", U"французских", U"булок"}},
+        {U"Höchstgeschwindigkeit der Sportwagen-Klasse", {U"Höchstgeschwindigkeit", U"Sportwagen-", U"Klasse"}},
+    };
+    TextStyle st;
+    st.pixelSize = 40;
+    st.boxHeight = 4000;
+    st.align = TextAlign::UpperLeft;
+    for (const Case& c : cases) {
+        // Every width from a few characters to one line: wherever the lines fall.
+        for (st.boxWidth = 200; st.boxWidth <= 900; st.boxWidth += 20) {
+            const TextLayout l = LayOutText(fonts, c.text, st);
+            if (l.brokeWord) continue;  // a word wider than the box is cut, rightly
+            for (const std::size_t start : LineStarts(l, c.text))
+                for (const std::u32string& w : c.words)
+                    for (std::size_t at = c.text.find(w); at != std::u32string::npos; at = c.text.find(w, at + 1))
+                        EXPECT_FALSE(start > at && start < at + w.size())
+                            << "width " << st.boxWidth << ": a line starts inside a word, at " << start;
+        }
+    }
+}
+
 TEST(TextDrawing, AlignmentPlacesTheTextInItsBox) {
     // Box: 800 x 600 canvas units about the centre; at 540 wide that is 400 x 300 pixels
     // from (70, 330).

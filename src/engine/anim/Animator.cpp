@@ -46,15 +46,14 @@ bool ReadValue(AnimProperty p, const Json& v, float out[4], LoadContext& ctx, st
         case AnimProperty::Alpha:
         case AnimProperty::Rotation:
         case AnimProperty::RotationY:
-            if (!v.is_number()) {
+            if (!JsonToFloat(v, out[0])) {
                 error = "expected a number";
                 return false;
             }
-            out[0] = v.get<float>();
             return true;
         case AnimProperty::Scale:
-            if (v.is_number()) {  // uniform
-                out[0] = out[1] = v.get<float>();
+            if (JsonToFloat(v, out[0])) {  // uniform
+                out[1] = out[0];
                 return true;
             }
             [[fallthrough]];
@@ -106,12 +105,11 @@ bool ReadTracks(const Json& v, const std::string& path, AnimEase ease, std::vect
         for (std::size_t i = 0; i < keys.size(); ++i) {
             const Json& k = keys[i];
             const std::string where = it.key() + ": key " + std::to_string(i) + ": ";
-            if (!k.is_array() || k.size() < 2 || k.size() > 3 || !k[0].is_number()) {
+            AnimKey key;
+            if (!k.is_array() || k.size() < 2 || k.size() > 3 || !JsonToFloat(k[0], key.time)) {
                 error = where + "expected [time, value] or [time, value, ease]";
                 return false;
             }
-            AnimKey key;
-            key.time = k[0].get<float>();
             key.ease = ease;
             if (!ReadValue(track.property, k[1], key.value, ctx, error) ||
                 (k.size() == 3 && !ReadEase(k[2], key.ease, error))) {
@@ -166,7 +164,7 @@ void AnimTransition::Fields(StructFields<AnimTransition>& f) {
 }
 
 bool FieldCodec<AnimEvent>::Read(AnimEvent& out, const Json& v, LoadContext& ctx, std::string& error) {
-    if (!v.is_object() || !v.contains("time") || !v["time"].is_number()) {
+    if (!v.is_object() || !v.contains("time") || !JsonToFloat(v["time"], out.time)) {
         error = "an event needs a \"time\" and a \"call\"";
         return false;
     }
@@ -175,7 +173,6 @@ bool FieldCodec<AnimEvent>::Read(AnimEvent& out, const Json& v, LoadContext& ctx
             error = "unknown event field " + it.key();
             return false;
         }
-    out.time = v["time"].get<float>();
     // The call reads like a control's: {"call": "Class.Op", "arg": ..., "target": ...}.
     out.call.bindings.resize(1);
     return FieldCodec<Binding>::Read(out.call.bindings[0], v, ctx, error);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -97,22 +96,32 @@ bool Application::Init(std::string& error) {
     }
     if (options_.freshProfile)
         for (const char* f : kProfileFiles) fs::remove(profile / f, ec);
-    prefs_ = PrefStore::Open(profile, &error);
-    if (!prefs_ && fs::exists(profile / "prefs.sqlite3")) {
-        // A store that cannot be read must not lock the player out: it is kept aside for
+    PrefStore::Failure failure = PrefStore::Failure::None;
+    prefs_ = PrefStore::Open(profile, &error, &failure);
+    if (!prefs_ && failure == PrefStore::Failure::Damaged) {
+        // A file that is not a store must not lock the player out: it is kept aside for
         // whoever wants to look at it, and the game starts with a fresh one.
-        const fs::path aside = profile / ("prefs.sqlite3.unreadable-" + std::to_string(std::time(nullptr)));
+        fs::path aside = profile / ("prefs.sqlite3.unreadable-" + std::to_string(std::time(nullptr)));
+        for (int n = 2; fs::exists(aside, ec); ++n)
+            aside = profile / ("prefs.sqlite3.unreadable-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(n));
+        std::string moveError;
+        if (!PrefStore::SetAside(profile, aside, &moveError)) {
+            error = "preferences could not be read (" + error + ") and could not be moved aside (" + moveError +
+                    "); nothing was changed";
+            return false;
+        }
         Log::Warning("Preferences could not be read (" + error + "); kept as " + aside.string() +
                      " and starting afresh");
-        fs::rename(profile / "prefs.sqlite3", aside, ec);
-        for (const char* side : {"prefs.sqlite3-wal", "prefs.sqlite3-shm"}) {
-            fs::path sidePath = profile / side;
-            if (fs::exists(sidePath)) fs::rename(sidePath, fs::path(aside.string() + std::string(side).substr(std::strlen("prefs.sqlite3"))), ec);
-        }
         error.clear();
-        prefs_ = PrefStore::Open(profile, &error);
+        prefs_ = PrefStore::Open(profile, &error, &failure);
     }
-    if (!prefs_) return false;
+    if (!prefs_) {
+        // A lock held too long, a full disk: the player's progress is still in the file.
+        if (failure == PrefStore::Failure::Unavailable)
+            error += "; the saved progress was left as it is -- close whatever else uses this profile, or free "
+                     "disk space, and start the game again";
+        return false;
+    }
     Prefs::Attach(prefs_.get());
     std::string secretError;
     secrets_ = SecureStore::Open(profile, &secretError);

@@ -7,6 +7,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Log.h"
+#include "engine/core/RecentList.h"
 
 namespace vorna {
 namespace {
@@ -16,8 +17,8 @@ std::unique_ptr<AudioBackend>& Backend() {
     return backend;
 }
 
-std::vector<std::string>& PlayedNames() {
-    static std::vector<std::string> played;
+RecentList<std::string>& PlayedNames() {
+    static RecentList<std::string> played(Audio::kPlayedKept);
     return played;
 }
 
@@ -32,7 +33,7 @@ ClipCache& Clips() {
     return cache;
 }
 
-void Record(const AudioClip& c) { PlayedNames().push_back(c.name()); }
+void Record(const AudioClip& c) { PlayedNames().Add(c.name()); }
 
 }  // namespace
 
@@ -171,8 +172,10 @@ void Audio::SetGroupVolume(const std::string& group, float volume) {
     CurrentAudioBackend().SetGroupVolume(group, volume);
 }
 
-const std::vector<std::string>& Audio::Played() { return PlayedNames(); }
+const std::vector<std::string>& Audio::Played() { return PlayedNames().items(); }
+std::size_t Audio::PlayedTotal() { return PlayedNames().total(); }
+std::size_t Audio::PlayedIndexAfter(std::size_t mark) { return PlayedNames().IndexAfter(mark); }
 
-std::vector<std::string> Audio::TakePlayed() { return std::exchange(PlayedNames(), {}); }
+std::vector<std::string> Audio::TakePlayed() { return PlayedNames().Take(); }
 
 }  // namespace vorna

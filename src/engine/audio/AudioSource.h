@@ -65,8 +65,13 @@ public:
     static void SetPaused(bool paused);  // pauses and resumes every sound
     static bool paused();
     static void SetGroupVolume(const std::string& group, float volume);
-    // Names of the clips played since the start, or since the last Take.
+    // Names of the clips played since the start, or since the last Take; only the most
+    // recent are kept.
+    static constexpr std::size_t kPlayedKept = 4096;
     static const std::vector<std::string>& Played();
+    // Clips ever played, a reader's mark; where in Played() those after a mark begin.
+    static std::size_t PlayedTotal();
+    static std::size_t PlayedIndexAfter(std::size_t mark);
     static std::vector<std::string> TakePlayed();
 };
 

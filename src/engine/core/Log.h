@@ -2,6 +2,7 @@
 // echoed to stderr when asked.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,12 @@ public:
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
     static void Write(LogLevel level, std::string_view text);
 
+    // The recent entries (the oldest are dropped in a long run).
     static const std::vector<LogEntry>& Entries();
+    // Entries ever written; a reader's mark for IndexAfter.
+    static std::size_t Total();
+    // Where in Entries() those written after `mark` begin.
+    static std::size_t IndexAfter(std::size_t mark);
     static void Clear();
     // 0: silent, 1: warnings and errors, 2: everything.
     static void SetEcho(int level);

@@ -1,7 +1,9 @@
 #include "engine/driver/Driver.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <fstream>
 #include <istream>
 #include <ostream>
@@ -31,16 +33,33 @@ using Json = nlohmann::json;
 
 namespace {
 
+// Only finite numbers: a script's nan or 1e300 would reach casts that have no answer.
 bool ParseNumber(const std::string& s, double& out) {
     if (s.empty()) return false;
     try {
         std::size_t used = 0;
         out = std::stod(s, &used);
-        return used == s.size();
+        return used == s.size() && std::isfinite(out);
     } catch (...) {
         return false;
     }
 }
+
+// A number in [lo, hi]; whole numbers are read exactly, without passing through a double.
+bool ParseWhole(const std::string& s, long long lo, long long hi, long long& out) {
+    long long v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool ParseInRange(const std::string& s, double lo, double hi, double& out) {
+    return ParseNumber(s, out) && out >= lo && out <= hi;
+}
+
+// Far beyond any fuel wait, and well inside the clock's range.
+constexpr double kMaxClockShiftSeconds = 1e9;
 
 std::string JsonToText(const Json& j) {
     if (j.is_string()) return j.get<std::string>();
@@ -100,6 +119,8 @@ int Driver::Run(std::istream& script, const std::string& name, std::ostream& out
     while (std::getline(script, line)) {
         ++lineNo_;
         const int r = Execute(line, out);
+        // A program that feeds lines one by one reads each answer before the next line.
+        out.flush();
         if (r == 2) return 2;
         if (r == 1) status = 1;
     }
@@ -157,13 +178,14 @@ int Driver::Execute(const std::string& line, std::ostream& out) {
     }
     if (cmd == "wait") {
         double s = 0;
-        if (!need(1) || !ParseNumber(w[1], s) || s < 0) return bad("usage: wait SECONDS");
+        const double most = app_.options().step * std::numeric_limits<int>::max();
+        if (!need(1) || !ParseInRange(w[1], 0, most, s)) return bad("usage: wait SECONDS");
         RunFrames(FramesFor(s));
         return 0;
     }
     if (cmd == "frames") {
-        double n = 0;
-        if (!need(1) || !ParseNumber(w[1], n) || n < 0) return bad("usage: frames N");
+        long long n = 0;
+        if (!need(1) || !ParseWhole(w[1], 0, std::numeric_limits<int>::max(), n)) return bad("usage: frames N");
         RunFrames(static_cast<int>(n));
         return 0;
     }
@@ -190,7 +212,8 @@ int Driver::Execute(const std::string& line, std::ostream& out) {
     }
     if (cmd == "slide") {
         double v = 0;
-        if (!need(2) || !ParseNumber(w[2], v)) return bad("usage: slide PATH VALUE");
+        constexpr double kFloatMost = std::numeric_limits<float>::max();
+        if (!need(2) || !ParseInRange(w[2], -kFloatMost, kFloatMost, v)) return bad("usage: slide PATH VALUE");
         GameObject* o = world.Find(w[1], true);
         Slider* s = o ? o->GetComponent<Slider>() : nullptr;
         if (!s) {
@@ -247,13 +270,16 @@ int Driver::Execute(const std::string& line, std::ostream& out) {
         if ((op->arg == K::None) != (w.size() == 3)) return bad(w[2] + (op->arg == K::None ? " takes no argument" : " needs an argument"));
         if (w.size() == 4) {
             double n = 0;
+            long long whole = 0;
+            constexpr double kFloatMost = std::numeric_limits<float>::max();
             switch (op->arg) {
                 case K::Int:
-                    if (!ParseNumber(w[3], n)) return bad("expected a whole number");
-                    arg.i = static_cast<int>(n);
+                    if (!ParseWhole(w[3], std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), whole))
+                        return bad("expected a whole number");
+                    arg.i = static_cast<int>(whole);
                     break;
                 case K::Float:
-                    if (!ParseNumber(w[3], n)) return bad("expected a number");
+                    if (!ParseInRange(w[3], -kFloatMost, kFloatMost, n)) return bad("expected a number");
                     arg.f = static_cast<float>(n);
                     break;
                 case K::Bool: arg.b = w[3] == "true" || w[3] == "1"; break;
@@ -272,8 +298,10 @@ int Driver::Execute(const std::string& line, std::ostream& out) {
         return 0;
     }
     if (cmd == "pref-int") {
-        double v = 0;
-        if (!need(2) || !ParseNumber(w[2], v)) return bad("usage: pref-int KEY VALUE");
+        long long v = 0;
+        if (!need(2) || !ParseWhole(w[2], std::numeric_limits<std::int32_t>::min(),
+                                    std::numeric_limits<std::int32_t>::max(), v))
+            return bad("usage: pref-int KEY VALUE (a 32-bit whole number)");
         Prefs::SetInt(w[1], static_cast<std::int32_t>(v));
         return 0;
     }
@@ -303,15 +331,19 @@ int Driver::Execute(const std::string& line, std::ostream& out) {
     }
     if (cmd == "clock") {
         double s = 0;
-        if (!need(1) || w[1].empty() || w[1][0] != '+' || !ParseNumber(w[1].substr(1), s))
+        if (!need(1) || w[1].empty() || w[1][0] != '+' ||
+            !ParseInRange(w[1].substr(1), 0, kMaxClockShiftSeconds, s))
             return bad("usage: clock +SECONDS");
         WallClock::Shift(std::chrono::milliseconds(static_cast<long long>(std::llround(s * 1000))));
         return 0;
     }
     if (cmd == "seed") {
-        double n = 0;
-        if (!need(1) || !ParseNumber(w[1], n) || n < 0) return bad("usage: seed N");
-        Random::Seed(static_cast<std::uint64_t>(n));
+        std::uint64_t n = 0;
+        const std::string& text = need(1) ? w[1] : std::string();
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (!need(1) || text.empty() || ec != std::errc() || end != text.data() + text.size())
+            return bad("usage: seed N");
+        Random::Seed(n);
         return 0;
     }
     if (cmd == "expect") return Expect(w, out);
@@ -525,12 +557,12 @@ Json Driver::Dump(bool sinceLast) {
     d["objects"] = std::move(objects);
     Json log = Json::array();
     const auto& entries = Log::Entries();
-    for (std::size_t k = sinceLast ? std::min(logMark_, entries.size()) : 0; k < entries.size(); ++k)
+    for (std::size_t k = sinceLast ? Log::IndexAfter(logMark_) : 0; k < entries.size(); ++k)
         log.push_back({{"level", Log::LevelName(entries[k].level)}, {"text", entries[k].text}});
     d["log"] = std::move(log);
     const auto& played = Audio::Played();
     Json sounds = Json::array();
-    for (std::size_t k = sinceLast ? std::min(soundMark_, played.size()) : 0; k < played.size(); ++k)
+    for (std::size_t k = sinceLast ? Audio::PlayedIndexAfter(soundMark_) : 0; k < played.size(); ++k)
         sounds.push_back(played[k]);
     d["sounds"] = std::move(sounds);
     const auto& events = Analytics::Events();
@@ -538,8 +570,8 @@ Json Driver::Dump(bool sinceLast) {
     for (std::size_t k = sinceLast ? std::min(analyticsMark_, events.size()) : 0; k < events.size(); ++k)
         analytics.push_back({{"event", events[k].event}, {"params", events[k].params}});
     d["analytics"] = std::move(analytics);
-    logMark_ = entries.size();
-    soundMark_ = played.size();
+    logMark_ = Log::Total();
+    soundMark_ = Audio::PlayedTotal();
     analyticsMark_ = events.size();
     return d;
 }

@@ -1,6 +1,7 @@
 #include "engine/driver/SharedFields.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace vorna {
 namespace {
@@ -44,7 +45,7 @@ void SharedFields::Float(std::string name, float* value) {
                   try {
                       std::size_t used = 0;
                       const float v = std::stof(s, &used);
-                      if (used != s.size()) return false;
+                      if (used != s.size() || !std::isfinite(v)) return false;
                       *value = v;
                       return true;
                   } catch (...) {

@@ -12,6 +12,33 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Deeper than any screen needs, far from what would exhaust the stack.
+constexpr std::size_t kMaxNesting = 200;
+constexpr std::ptrdiff_t kMaxSamePrefab = 8;
+
+// A key's text, or empty when it is absent or not a text (refused later, where the
+// object's path is known).
+std::string TextOf(const Json& j, const char* key) {
+    if (!j.is_object()) return {};
+    const auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// How deeply arrays and objects nest, without recursing.
+std::size_t NestingOf(const Json& doc) {
+    std::size_t deepest = 0;
+    std::vector<std::pair<const Json*, std::size_t>> todo{{&doc, 1}};
+    while (!todo.empty()) {
+        const auto [j, depth] = todo.back();
+        todo.pop_back();
+        if (!j->is_structured()) continue;
+        deepest = std::max(deepest, depth);
+        if (depth > kMaxNesting) return depth;
+        for (const Json& child : *j) todo.push_back({&child, depth + 1});
+    }
+    return deepest;
+}
+
 // Prefab instances: the instance's keys override the prefab's; components are matched by
 // type (and order among the same type), children by name.
 Json Merge(const Json& base, const Json& over) {
@@ -23,15 +50,16 @@ Json Merge(const Json& base, const Json& over) {
             Json& comps = out["components"];
             std::vector<int> seen;
             for (const Json& oc : *it) {
-                const std::string type = oc.value("type", "");
+                const std::string type = TextOf(oc, "type");
                 int match = -1, nth = 0;
                 for (const Json& prior : *it) {
                     if (&prior == &oc) break;
-                    if (prior.value("type", "") == type) ++nth;
+                    if (TextOf(prior, "type") == type) ++nth;
                 }
                 int count = 0;
                 for (std::size_t i = 0; i < comps.size(); ++i)
-                    if (comps[i].value("type", "") == type && count++ == nth) match = static_cast<int>(i);
+                    if (!type.empty() && TextOf(comps[i], "type") == type && count++ == nth)
+                        match = static_cast<int>(i);
                 if (match >= 0)
                     comps[static_cast<std::size_t>(match)] = Merge(comps[static_cast<std::size_t>(match)], oc);
                 else
@@ -41,8 +69,9 @@ Json Merge(const Json& base, const Json& over) {
             Json& kids = out["children"];
             for (const Json& oc : *it) {
                 bool merged = false;
+                const std::string name = TextOf(oc, "name");
                 for (auto& k : kids)
-                    if (k.value("name", "") == oc.value("name", "") && oc.contains("name")) {
+                    if (!name.empty() && TextOf(k, "name") == name) {
                         k = Merge(k, oc);
                         merged = true;
                         break;
@@ -84,6 +113,19 @@ public:
             error = Where(parentPath + "/?") + "an object entry must be a JSON object";
             return nullptr;
         }
+        if (depth_ >= kMaxNesting) {
+            error = Where(parentPath) + "objects nested more than " + std::to_string(kMaxNesting) + " deep";
+            return nullptr;
+        }
+        struct Deeper {
+            std::size_t& depth;
+            std::size_t prefabs;
+            std::vector<std::string>& chain;
+            ~Deeper() {
+                --depth;
+                chain.resize(prefabs);
+            }
+        } deeper{++depth_, prefabChain_.size(), prefabChain_};
         // Objects point into the document they came from; only prefab instances need a
         // merged copy of their own.
         std::shared_ptr<const Json> merged;
@@ -93,10 +135,13 @@ public:
                 return nullptr;
             }
             const std::string prefab = raw["prefab"].get<std::string>();
-            if (++prefabDepth_ > 16) {
+            // The prefabs whose objects are being built around this one. A scene may put
+            // a button in a button, but a prefab that holds itself would never end.
+            if (std::count(prefabChain_.begin(), prefabChain_.end(), prefab) >= kMaxSamePrefab) {
                 error = Where(parentPath) + "prefab " + prefab + " includes itself";
                 return nullptr;
             }
+            prefabChain_.push_back(prefab);
             auto text = Resources::LoadText("prefabs/" + prefab);
             if (!text) {
                 error = Where(parentPath) + "prefab " + prefab + " not found";
@@ -105,6 +150,11 @@ public:
             Json base = Json::parse(*text, nullptr, false);
             if (base.is_discarded() || !base.is_object()) {
                 error = Where(parentPath) + "prefab " + prefab + " is not valid JSON";
+                return nullptr;
+            }
+            if (NestingOf(base) > kMaxNesting) {
+                error = Where(parentPath) + "prefab " + prefab + " nests more than " +
+                        std::to_string(kMaxNesting) + " deep";
                 return nullptr;
             }
             // A prefab may itself be an instance of another prefab.
@@ -116,17 +166,22 @@ public:
                 owner_ = std::make_shared<const Json>(std::move(combined));
                 auto built = BuildObject(*owner_, parentPath, inner);
                 owner_ = saved;
-                --prefabDepth_;
                 if (!built) error = inner;
                 return built;
             }
             merged = std::make_shared<const Json>(Merge(base, raw));
-            --prefabDepth_;
         }
         const Json& data = merged ? *merged : raw;
         auto saved = owner_;
         if (merged) owner_ = merged;
-        const std::string name = data.value("name", std::string("GameObject"));
+        std::string name = "GameObject";
+        if (data.contains("name")) {
+            if (!data["name"].is_string()) {
+                error = Where(parentPath.empty() ? "?" : parentPath + "/?") + "name must be a text";
+                return nullptr;
+            }
+            name = data["name"].get<std::string>();
+        }
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         auto obj = std::make_unique<GameObject>(name);
         // Shares the document: no copy per object.
@@ -186,6 +241,19 @@ public:
                 return false;
             }
         }
+        // Every needed reference left unset, not only the first: one look at the message
+        // mends the whole scene.
+        std::string missing;
+        for (const auto& b : built_)
+            for (const TypeInfo* t = b.type; t; t = t->base)
+                for (const FieldInfo& f : t->fields)
+                    if (f.required && f.isSet && !f.isSet(b.component))
+                        missing += (missing.empty() ? "" : "\n") + Where(b.where + "." + f.name) +
+                                   "needed reference is not set";
+        if (!missing.empty()) {
+            error = missing;
+            return false;
+        }
         return true;
     }
 
@@ -222,6 +290,11 @@ private:
         std::string where;
         std::function<bool(std::string&)> fn;
     };
+    struct Built {
+        const Component* component;
+        const TypeInfo* type;
+        std::string where;
+    };
 
     std::string Where(const std::string& path) const { return file_ + ": " + path + ": "; }
     std::nullptr_t Fail(std::string& error, const std::string& path, const std::string& what) const {
@@ -234,15 +307,17 @@ private:
         auto vec2 = [&](const char* key, Vec2& out) {
             if (!r.contains(key)) return true;
             const Json& v = r[key];
-            if (v.is_number()) {
-                out = {v.get<float>(), v.get<float>()};
+            float one = 0;
+            if (JsonToFloat(v, one)) {
+                out = {one, one};
                 return true;
             }
-            if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+            Vec2 two;
+            if (!v.is_array() || v.size() != 2 || !JsonToFloat(v[0], two.x) || !JsonToFloat(v[1], two.y)) {
                 Fail(error, path, std::string("rect.") + key + " must be [x, y]");
                 return false;
             }
-            out = {v[0].get<float>(), v[1].get<float>()};
+            out = two;
             return true;
         };
         for (auto it = r.begin(); it != r.end(); ++it) {
@@ -268,10 +343,12 @@ private:
             return false;
         if (r.contains("rotation")) {
             const Json& v = r["rotation"];
-            if (v.is_number()) {
-                rt.localEulerAngles = {0, 0, v.get<float>()};
-            } else if (v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number()) {
-                rt.localEulerAngles = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+            Vec3 e;
+            if (JsonToFloat(v, e.z)) {
+                rt.localEulerAngles = {0, 0, e.z};
+            } else if (v.is_array() && v.size() == 3 && JsonToFloat(v[0], e.x) && JsonToFloat(v[1], e.y) &&
+                       JsonToFloat(v[2], e.z)) {
+                rt.localEulerAngles = e;
             } else {
                 return Fail(error, path, "rect.rotation must be degrees or [x, y, z]"), false;
             }
@@ -296,6 +373,7 @@ private:
         obj.AddComponent(std::move(comp));
         current_ = &obj;
         currentWhere_ = path + ": " + typeName;
+        built_.push_back({raw, type, currentWhere_});
         for (auto it = c.begin(); it != c.end(); ++it) {
             if (it.key() == "type" || it.key() == "comment") continue;
             if (it.key() == "enabled") {
@@ -341,10 +419,12 @@ private:
     GameObject* subtreeRoot_;
     GameObject* current_ = nullptr;
     std::string currentWhere_;
-    int prefabDepth_ = 0;
+    std::size_t depth_ = 0;
+    std::vector<std::string> prefabChain_;  // prefabs around the object being built
     std::shared_ptr<const Json> owner_;  // keeps the data the objects point into
     std::vector<Resolve> resolves_;
     std::vector<After> after_;
+    std::vector<Built> built_;
 };
 
 }  // namespace
@@ -392,6 +472,10 @@ bool SceneLoader::BuildShared(std::shared_ptr<const nlohmann::json> shared, cons
     const Json& doc = *shared;
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         error = file + ": a scene needs an \"objects\" list";
+        return false;
+    }
+    if (NestingOf(doc) > kMaxNesting) {
+        error = file + ": nests more than " + std::to_string(kMaxNesting) + " deep";
         return false;
     }
     Builder b(file, &roots, nullptr, shared);

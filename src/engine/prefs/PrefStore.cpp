@@ -15,9 +15,20 @@ namespace vorna {
 namespace {
 
 constexpr const char* kFileName = "prefs.sqlite3";
-// Another process on the same profile (a second game window, a tool) only ever holds the
-// lock for one small transaction.
-constexpr int kBusyTimeoutMs = 5000;
+constexpr const char* kSideFiles[] = {"-wal", "-shm"};
+
+// What SQLite's answer says about the file itself.
+bool SaysDamaged(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// A row that breaks the table's own rules is the row's fault, not the file's: the loader
+// skips such rows. Anything else the check reports is damage.
+bool IsRowRuleMessage(const std::string& line) {
+    return line.rfind("CHECK constraint failed", 0) == 0 || line.rfind("NULL value in", 0) == 0 ||
+           line.rfind("NOT NULL constraint failed", 0) == 0;
+}
 
 struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -66,11 +77,19 @@ struct PrefStore::Impl {
 
     // Runs a pragma that answers with one text row and returns that row.
     std::optional<std::string> Pragma(const char* sql) {
+        auto rows = PragmaRows(sql);
+        if (!rows || rows->empty()) return std::nullopt;
+        return rows->front();
+    }
+    std::optional<std::vector<std::string>> PragmaRows(const char* sql) {
         sqlite3_stmt* raw = nullptr;
         if (sqlite3_prepare_v2(db.get(), sql, -1, &raw, nullptr) != SQLITE_OK) return std::nullopt;
         Statement s(raw);
-        if (sqlite3_step(s.get()) != SQLITE_ROW) return std::nullopt;
-        return ColumnText(s.get(), 0);
+        std::vector<std::string> rows;
+        int rc;
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) rows.push_back(ColumnText(s.get(), 0));
+        if (rc != SQLITE_DONE) return std::nullopt;
+        return rows;
     }
 
     bool Prepare(Statement& out, const char* sql) {
@@ -126,12 +145,19 @@ struct PrefStore::Impl {
     }
 };
 
-std::unique_ptr<PrefStore> PrefStore::Open(const std::filesystem::path& folder, std::string* error) {
+std::unique_ptr<PrefStore> PrefStore::Open(const std::filesystem::path& folder, std::string* error, Failure* failure,
+                                           int busyTimeoutMs) {
     auto impl = std::make_unique<Impl>();
     const std::filesystem::path path = folder / kFileName;
     impl->file = path.string();
-    auto fail = [&](std::string message) -> std::unique_ptr<PrefStore> {
+    if (failure) *failure = Failure::None;
+    // The kind follows SQLite's own answer to the last call.
+    auto fail = [&](std::string message, bool damaged = false) -> std::unique_ptr<PrefStore> {
         if (error) *error = std::move(message);
+        if (failure)
+            *failure = damaged || (impl->db && SaysDamaged(sqlite3_extended_errcode(impl->db.get())))
+                           ? Failure::Damaged
+                           : Failure::Unavailable;
         return nullptr;
     };
 
@@ -147,7 +173,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::filesystem::path& folder, 
         if (!raw) return fail(fmt::format("preference store {}: {}", impl->file, sqlite3_errstr(rc)));
         return fail(impl->Error("cannot open"));
     }
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    sqlite3_busy_timeout(raw, busyTimeoutMs);
 
     // The first read of the header is where a file that is not a database shows itself.
     const auto mode = impl->Pragma("PRAGMA journal_mode=WAL");
@@ -155,9 +181,16 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::filesystem::path& folder, 
     if (*mode != "wal")
         Log::Warning(fmt::format("preference store {}: journal mode {} (no WAL on this file system)", impl->file, *mode));
     if (!impl->Exec("PRAGMA synchronous=FULL")) return fail(impl->Error("cannot set synchronous writes"));
-    const auto check = impl->Pragma("PRAGMA quick_check");
+    const auto check = impl->PragmaRows("PRAGMA quick_check");
     if (!check) return fail(impl->Error("cannot check"));
-    if (*check != "ok") return fail(fmt::format("preference store {}: damaged: {}", impl->file, *check));
+    for (const std::string& line : *check) {
+        if (line == "ok") continue;
+        if (IsRowRuleMessage(line)) {
+            Log::Warning(fmt::format("preference store {}: {} (that row reads as absent)", impl->file, line));
+            continue;
+        }
+        return fail(fmt::format("preference store {}: damaged: {}", impl->file, line), true);
+    }
 
     if (!impl->Exec("CREATE TABLE IF NOT EXISTS prefs ("
                     " key TEXT PRIMARY KEY NOT NULL,"
@@ -184,6 +217,32 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::filesystem::path& folder, 
     if (!impl->Load()) return fail(impl->Error("cannot read"));
 
     return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
+}
+
+bool PrefStore::SetAside(const std::filesystem::path& folder, const std::filesystem::path& aside, std::string* error) {
+    namespace fs = std::filesystem;
+    const fs::path file = folder / kFileName;
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    if (ec) {
+        if (error) *error = fmt::format("cannot move {} to {}: {}", file.string(), aside.string(), ec.message());
+        return false;
+    }
+    // The journal files hold committed writes of that file: they go with it, or back.
+    std::vector<std::pair<fs::path, fs::path>> moved{{file, aside}};
+    for (const char* side : kSideFiles) {
+        const fs::path from = file.string() + side, to = aside.string() + side;
+        if (!fs::exists(from, ec)) continue;
+        fs::rename(from, to, ec);
+        if (ec) {
+            if (error) *error = fmt::format("cannot move {} to {}: {}", from.string(), to.string(), ec.message());
+            std::error_code ignored;
+            for (auto it = moved.rbegin(); it != moved.rend(); ++it) fs::rename(it->second, it->first, ignored);
+            return false;
+        }
+        moved.push_back({from, to});
+    }
+    return true;
 }
 
 PrefStore::PrefStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

@@ -25,9 +25,21 @@ enum class LedgerResult { Applied, AlreadyRecorded, Failed };
 
 class PrefStore {
 public:
+    // Why a store did not open. Only a file SQLite says is not a database, or that fails
+    // its integrity check, is Damaged; anything else (a lock held too long, a full disk,
+    // no permission) passes, and the file must be left as it is.
+    enum class Failure { None, Damaged, Unavailable };
+    // Long enough for another process's long transaction (a backup, a second window).
+    static constexpr int kDefaultBusyTimeoutMs = 15000;
+
     // Opens (creating if needed) the store in `folder`. On failure returns null and fills
-    // `error` with a message naming the file.
-    static std::unique_ptr<PrefStore> Open(const std::filesystem::path& folder, std::string* error);
+    // `error` with a message naming the file, and `failure` with its kind.
+    static std::unique_ptr<PrefStore> Open(const std::filesystem::path& folder, std::string* error,
+                                           Failure* failure = nullptr, int busyTimeoutMs = kDefaultBusyTimeoutMs);
+    // Moves a damaged store (and its journal files) to `aside`, for whoever wants to
+    // look at it. False, with `error`, when it could not: then nothing was moved.
+    static bool SetAside(const std::filesystem::path& folder, const std::filesystem::path& aside,
+                         std::string* error);
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;

@@ -1,36 +1,68 @@
 #include "engine/render/TextLayout.h"
 
+#include <unicode/brkiter.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace vorna {
 namespace {
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 
-// Scripts written without spaces: a line may break between any two of their characters.
-bool IsCjk(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+struct Breakers {
+    std::unique_ptr<icu::BreakIterator> line, word;
+};
+
+// One pair per thread: ICU iterators are costly to make and not shared between threads.
+Breakers& IcuBreakers() {
+    thread_local Breakers b = [] {
+        Breakers made;
+        UErrorCode status = U_ZERO_ERROR;
+        made.line.reset(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+        made.word.reset(icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status)) made = {};
+        return made;
+    }();
+    return b;
 }
 
-// Closing marks and small kana do not start a line; opening brackets do not end one.
-bool NoBreakBefore(char32_t c) {
-    static constexpr std::u32string_view kSet =
-        U",.!?;:)]}、。，．・：；？！ー）」』】〕〉》”’ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々ゝゞヽヾ";
-    return kSet.find(c) != std::u32string_view::npos;
-}
-bool NoBreakAfter(char32_t c) {
-    static constexpr std::u32string_view kSet = U"([{（「『【〔〈《“‘";
-    return kSet.find(c) != std::u32string_view::npos;
-}
-
-bool BreakBetween(char32_t prev, char32_t cur) {
-    if (IsSpace(cur)) return false;
-    if (IsSpace(prev)) return true;
-    if (NoBreakBefore(cur) || NoBreakAfter(prev)) return false;
-    if (prev == U'-' || prev == 0x2013 || prev == 0x2014 || prev == U'/') return true;
-    return IsCjk(prev) || IsCjk(cur);
+// breaks[i]: a line may begin at text[i]. The Unicode line-breaking rules (ICU) decide;
+// they allow a break between any two Japanese characters, so inside such text a break
+// must also be a word boundary of ICU's dictionary, or "プレイ" would end a line as "プレ".
+std::vector<bool> BreakOpportunities(std::u32string_view text) {
+    std::vector<bool> breaks(text.size(), false);
+    Breakers& b = IcuBreakers();
+    if (!b.line || !b.word) {
+        // Without ICU's data: between words only.
+        for (std::size_t i = 1; i < text.size(); ++i) breaks[i] = IsSpace(text[i - 1]) && !IsSpace(text[i]);
+        return breaks;
+    }
+    icu::UnicodeString u;
+    std::vector<std::size_t> at;  // UTF-16 offset -> index in text, npos inside a pair
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t cp = text[i] <= 0x10FFFF ? text[i] : 0xFFFD;
+        at.resize(static_cast<std::size_t>(u.length()), std::u32string_view::npos);
+        at.push_back(i);
+        u.append(static_cast<UChar32>(cp));
+    }
+    at.resize(static_cast<std::size_t>(u.length()) + 1, std::u32string_view::npos);
+    std::vector<bool> wordEdge(at.size(), false);
+    b.word->setText(u);
+    for (int32_t p = b.word->first(); p != icu::BreakIterator::DONE; p = b.word->next())
+        wordEdge[static_cast<std::size_t>(p)] = true;
+    b.line->setText(u);
+    for (int32_t p = b.line->first(); p != icu::BreakIterator::DONE; p = b.line->next()) {
+        const auto k = static_cast<std::size_t>(p);
+        if (k < at.size() && at[k] != std::u32string_view::npos && at[k] < text.size() && wordEdge[k])
+            breaks[at[k]] = true;
+    }
+    // The iterators keep a pointer to the text, which goes away now.
+    b.line->setText(icu::UnicodeString());
+    b.word->setText(icu::UnicodeString());
+    return breaks;
 }
 
 int InkEnd(const std::vector<LaidGlyph>& glyphs, const std::vector<int>& advances) {
@@ -52,7 +84,8 @@ struct LineBuilder {
     }
 };
 
-TextLayout LayOutAt(FontLibrary& fonts, std::u32string_view text, const TextStyle& st, int size) {
+TextLayout LayOutAt(FontLibrary& fonts, std::u32string_view text, const std::vector<bool>& breaks,
+                    const TextStyle& st, int size) {
     TextLayout out;
     out.pixelSize = size;
     LineBuilder b{out, {}, {}};
@@ -77,7 +110,7 @@ TextLayout LayOutAt(FontLibrary& fonts, std::u32string_view text, const TextStyl
         if (!b.line.glyphs.empty()) {
             const LaidGlyph& prev = b.line.glyphs.back();
             if (prev.face == face) x += fonts.Kerning(face, size, st.bold, prev.codepoint, cp);
-            if (BreakBetween(prev.codepoint, cp)) lastBreak = b.line.glyphs.size();
+            if (breaks[i]) lastBreak = b.line.glyphs.size();
         }
         // At most twice: back to the last break, then (a word longer than the line) cut.
         while (wrap && !IsSpace(cp) && x + advance > st.boxWidth && InkEnd(b.line.glyphs, b.advances) > 0) {
@@ -179,16 +212,19 @@ std::u32string DecodeUtf8(std::string_view s) {
 
 TextLayout LayOutText(FontLibrary& fonts, std::u32string_view text, const TextStyle& st) {
     const int maxSize = std::clamp(st.pixelSize, 1, FontLibrary::kMaxPixelSize);
-    if (st.minPixelSize <= 0 || st.minPixelSize >= maxSize) return LayOutAt(fonts, text, st, maxSize);
-    TextLayout best = LayOutAt(fonts, text, st, maxSize);
+    // Where lines may break does not depend on the size: found once for every size tried.
+    const std::vector<bool> breaks =
+        st.wrap && st.boxWidth > 0 ? BreakOpportunities(text) : std::vector<bool>(text.size(), false);
+    if (st.minPixelSize <= 0 || st.minPixelSize >= maxSize) return LayOutAt(fonts, text, breaks, st, maxSize);
+    TextLayout best = LayOutAt(fonts, text, breaks, st, maxSize);
     if (Fits(best, st)) return best;
     // The largest size that fits, or the smallest allowed.
     int lo = std::max(1, st.minPixelSize), hi = maxSize - 1;
-    best = LayOutAt(fonts, text, st, lo);
+    best = LayOutAt(fonts, text, breaks, st, lo);
     if (!Fits(best, st)) return best;
     while (lo < hi) {
         const int mid = (lo + hi + 1) / 2;
-        TextLayout l = LayOutAt(fonts, text, st, mid);
+        TextLayout l = LayOutAt(fonts, text, breaks, st, mid);
         if (Fits(l, st)) {
             lo = mid;
             best = std::move(l);

@@ -1,5 +1,5 @@
 // Lines of a text element: UTF-8 decoded, each character given the face that has it,
-// wrapped to the box (between words, or between any two characters of Japanese),
+// wrapped to the box where the Unicode line-breaking rules allow (ICU, every language),
 // aligned, and shrunk for best fit. All in target pixels, y down from the box's top.
 #pragma once
 

@@ -1,7 +1,10 @@
 #include "engine/scene/TypeRegistry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
@@ -60,21 +63,40 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
 
 // ------------------------------------------------------------------ codecs
 
+bool JsonToFloat(const Json& v, float& out) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool JsonToInt(const Json& v, int& out) {
+    if (v.is_number_unsigned()) {
+        if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
+    } else if (v.is_number_integer()) {
+        const auto n = v.get<std::int64_t>();
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
+    } else {
+        return false;
+    }
+    out = static_cast<int>(v.get<std::int64_t>());
+    return true;
+}
+
 bool FieldCodec<int>::Read(int& out, const Json& v, LoadContext&, std::string& error) {
-    if (!v.is_number_integer()) {
+    if (!JsonToInt(v, out)) {
         error = "expected an integer";
         return false;
     }
-    out = v.get<int>();
     return true;
 }
 
 bool FieldCodec<float>::Read(float& out, const Json& v, LoadContext&, std::string& error) {
-    if (!v.is_number()) {
+    if (!JsonToFloat(v, out)) {
         error = "expected a number";
         return false;
     }
-    out = v.get<float>();
     return true;
 }
 
@@ -112,11 +134,10 @@ bool ReadFloats(const Json& v, float* out, std::size_t n, std::string& error) {
         return false;
     }
     for (std::size_t i = 0; i < n; ++i) {
-        if (!v[i].is_number()) {
+        if (!JsonToFloat(v[i], out[i])) {
             error = "expected a list of " + std::to_string(n) + " numbers";
             return false;
         }
-        out[i] = v[i].get<float>();
     }
     return true;
 }
@@ -312,8 +333,8 @@ bool FieldCodec<Binding>::Read(Binding& out, const Json& v, LoadContext& ctx, st
         }
         bool ok = true;
         switch (out.op->arg) {
-            case K::Int: ok = arg->is_number_integer(); if (ok) out.arg.i = arg->get<int>(); break;
-            case K::Float: ok = arg->is_number(); if (ok) out.arg.f = arg->get<float>(); break;
+            case K::Int: ok = JsonToInt(*arg, out.arg.i); break;
+            case K::Float: ok = JsonToFloat(*arg, out.arg.f); break;
             case K::Text: ok = arg->is_string(); if (ok) out.arg.s = arg->get<std::string>(); break;
             case K::Bool: ok = arg->is_boolean(); if (ok) out.arg.b = arg->get<bool>(); break;
             case K::None: break;

@@ -2,6 +2,7 @@
 // its bound operations once, and the scene loader and the controls use that.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +54,8 @@ using FieldReader = std::function<bool(void* object, const Json& value, LoadCont
 struct FieldInfo {
     std::string name;
     FieldReader read;
+    bool required = false;                        // a scene must set it (references only)
+    std::function<bool(const void*)> isSet;       // for references: whether one is set
 };
 
 struct TypeInfo {
@@ -79,6 +82,11 @@ private:
 };
 
 // ------------------------------------------------------------------ field codecs
+
+// A JSON number as a float or an int; false for anything else, or a number the type
+// cannot hold (a scene's 1e300 must not reach a cast without an answer).
+bool JsonToFloat(const Json& v, float& out);
+bool JsonToInt(const Json& v, int& out);
 
 template <class T, class = void>
 struct FieldCodec;  // specialised per field type
@@ -116,11 +124,18 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
             error = "unknown value " + v.get<std::string>();
             return false;
         }
-        if (!v.is_number_integer()) {
+        int n = 0;
+        if (!JsonToInt(v, n)) {
             error = "expected a name or an integer";
             return false;
         }
-        out = static_cast<E>(v.get<int>());
+        const auto names = EnumNames<E>::Names();
+        if (!names.empty() && std::none_of(names.begin(), names.end(),
+                                           [&](const auto& p) { return static_cast<int>(p.second) == n; })) {
+            error = "unknown value " + std::to_string(n);
+            return false;
+        }
+        out = static_cast<E>(n);
         return true;
     }
 };
@@ -279,6 +294,25 @@ OperationArg IntArg(int value);
 
 // ------------------------------------------------------------------ registration
 
+// Whether a field holds something a controller can use; known for references and lists
+// of them.
+template <class F>
+struct FieldPresence {
+    static constexpr bool known = false;
+};
+template <class C>
+struct FieldPresence<Ref<C>> {
+    static constexpr bool known = true;
+    static bool Set(const Ref<C>& r) { return static_cast<bool>(r); }
+};
+template <class E>
+struct FieldPresence<std::vector<E>> {
+    static constexpr bool known = FieldPresence<E>::known;
+    static bool Set(const std::vector<E>& v) {
+        return !v.empty() && std::all_of(v.begin(), v.end(), [](const E& e) { return FieldPresence<E>::Set(e); });
+    }
+};
+
 template <class T>
 class TypeBuilder {
 public:
@@ -286,9 +320,23 @@ public:
 
     template <class F>
     TypeBuilder& Field(const char* name, F T::*member) {
-        info_.fields.push_back({name, [member](void* obj, const Json& v, LoadContext& ctx, std::string& e) {
-                                    return FieldCodec<F>::Read(static_cast<T*>(obj)->*member, v, ctx, e);
-                                }});
+        FieldInfo f;
+        f.name = name;
+        f.read = [member](void* obj, const Json& v, LoadContext& ctx, std::string& e) {
+            return FieldCodec<F>::Read(static_cast<T*>(obj)->*member, v, ctx, e);
+        };
+        if constexpr (FieldPresence<F>::known)
+            f.isSet = [member](const void* obj) { return FieldPresence<F>::Set(static_cast<const T*>(obj)->*member); };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // A reference the controller cannot work without: the loader refuses a scene that
+    // leaves it unset (or a list of them empty), naming file, object and field.
+    template <class F>
+    TypeBuilder& Required(const char* name, F T::*member) {
+        static_assert(FieldPresence<F>::known, "only references (or lists of them) can be required");
+        Field(name, member);
+        info_.fields.back().required = true;
         return *this;
     }
     TypeBuilder& Op(const char* name, void (T::*fn)()) {

@@ -23,14 +23,14 @@ int ReadValue(const Ref<Text>& t) {
 }  // namespace
 
 VORNA_REGISTER(AnswerManager, Component) {
-    t.Field("go", &AnswerManager::go)
-        .Field("hp_1_obj", &AnswerManager::hp_1_obj).Field("hp_2_obj", &AnswerManager::hp_2_obj)
-        .Field("hp_1", &AnswerManager::hp_1).Field("hp_2", &AnswerManager::hp_2)
-        .Field("frameAnim_1", &AnswerManager::frameAnim_1).Field("frameAnim_2", &AnswerManager::frameAnim_2)
-        .Field("canvasAnim", &AnswerManager::canvasAnim)
-        .Field("hp_1_Amin", &AnswerManager::hp_1_Amin).Field("hp_2_Amin", &AnswerManager::hp_2_Amin)
+    t.Required("go", &AnswerManager::go)
+        .Required("hp_1_obj", &AnswerManager::hp_1_obj).Required("hp_2_obj", &AnswerManager::hp_2_obj)
+        .Required("hp_1", &AnswerManager::hp_1).Required("hp_2", &AnswerManager::hp_2)
+        .Required("frameAnim_1", &AnswerManager::frameAnim_1).Required("frameAnim_2", &AnswerManager::frameAnim_2)
+        .Required("canvasAnim", &AnswerManager::canvasAnim)
+        .Required("hp_1_Amin", &AnswerManager::hp_1_Amin).Required("hp_2_Amin", &AnswerManager::hp_2_Amin)
         .Field("fx_hp_1", &AnswerManager::fx_hp_1).Field("fx_hp_2", &AnswerManager::fx_hp_2)
-        .Field("plashkaAnim", &AnswerManager::plashkaAnim).Field("plashkaText", &AnswerManager::plashkaText);
+        .Required("plashkaAnim", &AnswerManager::plashkaAnim).Required("plashkaText", &AnswerManager::plashkaText);
     t.Op("ChooseCar_1", &AnswerManager::ChooseCar_1)
         .Op("ChooseCar_2", &AnswerManager::ChooseCar_2)
         .Op("RestoreAnimations", &AnswerManager::RestoreAnimations);

@@ -23,14 +23,14 @@ const std::string& ValueOf(const CsvManager::Row& r, int mode) { return mode == 
 }  // namespace
 
 VORNA_REGISTER(GameManager, Component) {
-    t.Field("canvasUI", &GameManager::canvasUI)
-        .Field("Slide_1", &GameManager::Slide_1).Field("Slide_2", &GameManager::Slide_2)
-        .Field("car_name_1", &GameManager::car_name_1).Field("car_name_2", &GameManager::car_name_2)
-        .Field("year_1", &GameManager::year_1).Field("year_2", &GameManager::year_2)
-        .Field("hp1", &GameManager::hp1).Field("hp2", &GameManager::hp2)
-        .Field("subtext1", &GameManager::subtext1).Field("subtext2", &GameManager::subtext2)
-        .Field("questionText", &GameManager::questionText).Field("levelCount", &GameManager::levelCount)
-        .Field("bigCaption", &GameManager::bigCaption).Field("canvasAnim", &GameManager::canvasAnim)
+    t.Required("canvasUI", &GameManager::canvasUI)
+        .Required("Slide_1", &GameManager::Slide_1).Required("Slide_2", &GameManager::Slide_2)
+        .Required("car_name_1", &GameManager::car_name_1).Required("car_name_2", &GameManager::car_name_2)
+        .Required("year_1", &GameManager::year_1).Required("year_2", &GameManager::year_2)
+        .Required("hp1", &GameManager::hp1).Required("hp2", &GameManager::hp2)
+        .Required("subtext1", &GameManager::subtext1).Required("subtext2", &GameManager::subtext2)
+        .Required("questionText", &GameManager::questionText).Required("levelCount", &GameManager::levelCount)
+        .Required("bigCaption", &GameManager::bigCaption).Required("canvasAnim", &GameManager::canvasAnim)
         .Field("fx_sparks", &GameManager::fx_sparks).Field("fx_point", &GameManager::fx_point)
         .Field("fx_trail", &GameManager::fx_trail);
     t.Op("CanvasBlock", &GameManager::CanvasBlock)
