@@ -545,8 +545,7 @@ TEST_F(DuelTest, LeavingWithNoFuelGoesToTheFuelWait) {
     Log::Clear();
     c->BackToMainMenu();
     h.Frames(1);
-    // this build has no "Timer" scene yet: the load is refused and logged, the player stays
-    EXPECT_TRUE(Log::Contains("Scene \"Timer\""));
+    EXPECT_EQ(h.world().sceneName(), "Timer");
     EXPECT_EQ(Params::pvpPlayerScore, 0);
     EXPECT_FALSE(Prefs::HasKey(keys::PvPBotId));
 }
