@@ -7,6 +7,7 @@ pkgs=(
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libcurl4-openssl-dev libpng-dev
   libbox2d-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-ipafont-gothic xvfb xauth
+  libgl1-mesa-dri libegl-mesa0 libgles2
 )
 missing=()
 for p in "${pkgs[@]}"; do

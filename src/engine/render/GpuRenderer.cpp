@@ -194,7 +194,9 @@ struct GpuRenderer::Impl {
             const float k = a * m.coverage;
             vertices[i] = {{m.x, m.y},
                            {Byte(color.r * k), Byte(color.g * k), Byte(color.b * k), Byte(k)},
-                           {m.u, m.v}};
+                           // SDL refuses coordinates outside the texture; the edge ramp
+                           // half a pixel beyond it samples the edge texels, as clamping does.
+                           {std::clamp(m.u, 0.f, 1.f), std::clamp(m.v, 0.f, 1.f)}};
         }
         SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
                            mesh.indices.data(), static_cast<int>(mesh.indices.size()));
@@ -214,9 +216,8 @@ struct GpuRenderer::Impl {
         SDL_RenderSetClipRect(renderer, &rect);
     }
 
-    SDL_Texture* Target(int depth) {
-        return depth < 0 ? nullptr : layers[static_cast<std::size_t>(depth)].content;
-    }
+    SDL_Texture* base = nullptr;  // what the frame is drawn into; null: the window
+    SDL_Texture* Target(int depth) { return depth < 0 ? base : layers[static_cast<std::size_t>(depth)].content; }
 
     bool EnsureLayer(int depth, int width, int height) {
         if (static_cast<int>(layers.size()) <= depth)
@@ -332,13 +333,14 @@ std::unique_ptr<GpuRenderer> GpuRenderer::Create(SDL_Renderer* renderer, std::st
     return std::unique_ptr<GpuRenderer>(new GpuRenderer(std::move(impl)));
 }
 
-void GpuRenderer::Submit(const DrawList& list) {
+void GpuRenderer::Submit(const DrawList& list, SDL_Texture* target) {
     Impl& m = *impl_;
     SDL_Renderer* r = m.renderer;
     const int w = list.width, h = list.height;
     m.canvas = list.canvas.Intersect({0, 0, w, h});
     m.open.clear();
-    SDL_SetRenderTarget(r, nullptr);
+    m.base = target;
+    SDL_SetRenderTarget(r, target);
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, kLetterboxRgba & 0xFF, (kLetterboxRgba >> 8) & 0xFF,
@@ -378,7 +380,7 @@ void GpuRenderer::Submit(const DrawList& list) {
         }
     }
     while (!m.open.empty()) m.EndMask(w, h);
-    SDL_SetRenderTarget(r, nullptr);
+    SDL_SetRenderTarget(r, target);
     SDL_RenderSetClipRect(r, nullptr);
     m.EndFrame();
 }

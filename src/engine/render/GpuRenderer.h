@@ -10,6 +10,7 @@
 #include <string>
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace vorna {
 
@@ -22,8 +23,9 @@ class GpuRenderer {
     static std::unique_ptr<GpuRenderer> Create(SDL_Renderer* renderer, std::string* why);
     ~GpuRenderer();
 
-    // Draws into the renderer's window target; the caller presents.
-    void Submit(const DrawList& list);
+    // Draws into the window (or into `target`, a render-target texture of the list's
+    // size); the caller presents.
+    void Submit(const DrawList& list, SDL_Texture* target = nullptr);
     // The device lost its textures (or their contents): upload again as needed.
     void DropTextures();
     std::size_t textureBytes() const;
