@@ -218,6 +218,7 @@ DrawList Flood(int w, int h, Color c) {
     it.quad.toPixels = list.canvasToPixels;
     it.quad.rect = {{-10, -10}, {1090, 1930}};
     it.color = c;
+    it.clip = list.canvas;
     list.items.push_back(it);
     return list;
 }

@@ -20,7 +20,7 @@ bool operator==(const Quad& a, const Quad& b) {
 }
 
 bool DrawItem::operator==(const DrawItem& o) const {
-    return kind == o.kind && fullBleed == o.fullBleed && quad == o.quad && color == o.color &&
+    return kind == o.kind && clip == o.clip && quad == o.quad && color == o.color &&
            texture == o.texture && textureId == o.textureId && text == o.text &&
            outline == o.outline && textId == o.textId && slice == o.slice;
 }

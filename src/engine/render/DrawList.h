@@ -29,7 +29,7 @@ struct DrawItem {
         MaskEnd,
     };
     Kind kind = Kind::Shape;
-    bool fullBleed = false;  // may reach the window's edges beyond the canvas
+    PixelRect clip;  // the canvas, or beyond it on the sides a full-bleed element reaches
     Quad quad;
     Color color = Color::White();  // final tint, not premultiplied
     const Texture* texture = nullptr;
@@ -45,7 +45,7 @@ struct DrawItem {
 struct DrawList {
     int width = 0, height = 0;
     Affine2 canvasToPixels;
-    PixelRect canvas;  // drawing outside it is letter-box, unless full-bleed
+    PixelRect canvas;  // outside it lies the letter-box
     std::vector<DrawItem> items;
 
     bool operator==(const DrawList& o) const = default;

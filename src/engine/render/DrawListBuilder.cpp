@@ -35,17 +35,32 @@ Color DrawColor(const UiNode& n, const Graphic& g) {
 // A full-bleed element keeps its place in the column, but the sides it has on the
 // canvas's edges move out to the window's. A picture grows evenly instead, so it is cut
 // rather than stretched.
-Rect FullBleedRect(const UiNode& n, const Image& img, bool sliced, const Rect& window) {
+// Only those sides leave the canvas: a sheet parked beside it stays out of sight.
+Rect FullBleedRect(const UiNode& n, const Image& img, bool sliced, const Rect& window, PixelRect& clip,
+                   const DrawList& out) {
     const Affine2& m = n.toWorld;
     if (std::fabs(m.b) > 1e-6f || std::fabs(m.c) > 1e-6f || !(m.a > 0) || !(m.d > 0)) return n.rect;
     const Vec2 lo = m.Apply(n.rect.min), hi = m.Apply(n.rect.max);
     const Vec2 ref = RectTransform::kReferenceSize;
     constexpr float kEdge = 0.5f;
     Rect w{lo, hi};
-    if (lo.x <= kEdge) w.min.x = std::min(lo.x, window.min.x);
-    if (lo.y <= kEdge) w.min.y = std::min(lo.y, window.min.y);
-    if (hi.x >= ref.x - kEdge) w.max.x = std::max(hi.x, window.max.x);
-    if (hi.y >= ref.y - kEdge) w.max.y = std::max(hi.y, window.max.y);
+    // Canvas y runs up, pixel rows down.
+    if (lo.x <= kEdge && hi.x > kEdge) {
+        w.min.x = std::min(lo.x, window.min.x);
+        clip.x0 = 0;
+    }
+    if (lo.y <= kEdge && hi.y > kEdge) {
+        w.min.y = std::min(lo.y, window.min.y);
+        clip.y1 = out.height;
+    }
+    if (hi.x >= ref.x - kEdge && lo.x < ref.x - kEdge) {
+        w.max.x = std::max(hi.x, window.max.x);
+        clip.x1 = out.width;
+    }
+    if (hi.y >= ref.y - kEdge && lo.y < ref.y - kEdge) {
+        w.max.y = std::max(hi.y, window.max.y);
+        clip.y0 = 0;
+    }
     if (!img.sprite.empty() && !sliced && hi.x > lo.x && hi.y > lo.y) {
         const Vec2 size = hi - lo;
         const float k = std::max((w.max.x - w.min.x) / size.x, (w.max.y - w.min.y) / size.y);
@@ -133,7 +148,10 @@ struct Builder {
     DrawList& out;
     Rect window;  // the whole target in canvas units
 
-    void Push(DrawItem item) { out.items.push_back(item); }
+    void Push(DrawItem item) {
+        if (item.kind != DrawItem::Kind::Shape && item.kind != DrawItem::Kind::Sliced) item.clip = out.canvas;
+        out.items.push_back(item);
+    }
 
     void AddText(const UiNode& n, const Text& t) {
         if (t.text.empty()) return;
@@ -198,8 +216,8 @@ struct Builder {
     void AddImage(const UiNode& n, const Image& img, const Texture* tex, Color c) {
         const bool sliced = tex && img.SliceBorder() > 0 && !img.filled && !img.preserveAspect;
         DrawItem item;
-        item.fullBleed = img.fullBleed;
-        const Rect rect = img.fullBleed ? FullBleedRect(n, img, sliced, window) : n.rect;
+        item.clip = out.canvas;
+        const Rect rect = img.fullBleed ? FullBleedRect(n, img, sliced, window, item.clip, out) : n.rect;
         item.quad = ImageQuad(n, rect, img, tex, out.canvasToPixels);
         item.color = c;
         item.texture = tex;

@@ -209,8 +209,8 @@ struct GpuRenderer::Impl {
     }
 
     // The clip of what is drawn now: the canvas (or the whole target) inside the open masks.
-    void Clip(bool fullBleed, int width, int height) {
-        PixelRect r = fullBleed ? PixelRect{0, 0, width, height} : canvas;
+    void Clip(const PixelRect& clip, int width, int height) {
+        PixelRect r = clip.Intersect({0, 0, width, height});
         if (!open.empty()) r = r.Intersect(open.back().box);
         const SDL_Rect rect = ToSdl(r);
         SDL_RenderSetClipRect(renderer, &rect);
@@ -365,7 +365,7 @@ void GpuRenderer::Submit(const DrawList& list, SDL_Texture* target) {
                 if (!m.open.empty() && m.open.back().box.Empty()) break;
                 // A picture that cannot be read is a plain rectangle, as in the reference.
                 SDL_Texture* tex = it.texture ? m.Picture(it) : nullptr;
-                m.Clip(it.fullBleed, w, h);
+                m.Clip(it.clip, w, h);
                 m.Draw(it, tex, it.color);
                 break;
             }
@@ -373,7 +373,7 @@ void GpuRenderer::Submit(const DrawList& list, SDL_Texture* target) {
                 if (!it.text || (!m.open.empty() && m.open.back().box.Empty())) break;
                 SDL_Texture* tex = m.Glyphs(it);
                 if (!tex) break;
-                m.Clip(it.fullBleed, w, h);
+                m.Clip(it.clip, w, h);
                 m.Draw(it, tex, it.color);
                 break;
             }

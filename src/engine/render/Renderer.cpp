@@ -88,12 +88,11 @@ void Renderer::Submit(const DrawList& list, Framebuffer& target) {
     }
     // Nothing but full-bleed pictures leaks into the bars.
     Rasterizer inCanvas(target, canvas);
-    Rasterizer inWindow(target, whole);
 
     for (const DrawItem& it : list.items) {
         const CoverageLayer* clip = im.masks.empty() ? nullptr : im.masks.back().get();
         const bool hidden = clip && clip->box.Empty();
-        Rasterizer& r = it.fullBleed ? inWindow : inCanvas;
+        Rasterizer r(target, it.clip);
         switch (it.kind) {
             case DrawItem::Kind::MaskBegin: {
                 auto layer = im.TakeLayer();
