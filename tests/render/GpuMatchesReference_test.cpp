@@ -23,8 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Difference {
-    double mean = 0;       // mean of the largest channel difference per pixel
-    double farShare = 0;   // share of pixels off by more than kFar
+    double mean = 0;      // mean of the largest channel difference per pixel
+    double farShare = 0;  // share of pixels off by more than kFar
     int worst = 0;
 };
 constexpr int kFar = 48;
@@ -36,7 +36,9 @@ Difference Compare(const std::vector<std::uint8_t>& a, const std::vector<std::ui
     double sum = 0;
     for (std::size_t i = 0; i < n; ++i) {
         int m = 0;
-        for (int c = 0; c < 3; ++c) m = std::max(m, std::abs(a[i * 4 + static_cast<std::size_t>(c)] - b[i * 4 + static_cast<std::size_t>(c)]));
+        for (int c = 0; c < 3; ++c)
+            m = std::max(m, std::abs(a[i * 4 + static_cast<std::size_t>(c)] -
+                                     b[i * 4 + static_cast<std::size_t>(c)]));
         sum += m;
         if (m > kFar) ++far;
         d.worst = std::max(d.worst, m);
@@ -48,7 +50,7 @@ Difference Compare(const std::vector<std::uint8_t>& a, const std::vector<std::ui
 
 // A hidden window and a GL renderer of the named driver, or the reason there is none.
 class Gpu {
-public:
+  public:
     explicit Gpu(const char* driver) {
         if (!std::getenv("DISPLAY")) {
             why_ = "no display (DISPLAY unset; scripts/test.sh runs the tests under xvfb-run)";
@@ -62,9 +64,12 @@ public:
         video_ = true;
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
         window_ = SDL_CreateWindow("gpu test", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-        if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (window_)
+            renderer_ = SDL_CreateRenderer(window_, -1,
+                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         SDL_RendererInfo info{};
-        if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || std::string(info.name) != driver) {
+        if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 ||
+            std::string(info.name) != driver) {
             why_ = std::string("no ") + driver + " renderer: " + SDL_GetError();
             return;
         }
@@ -81,23 +86,26 @@ public:
 
     // The list drawn into a texture of its size, read back as RGBA rows.
     std::vector<std::uint8_t> Draw(const DrawList& list) {
-        std::vector<std::uint8_t> px(static_cast<std::size_t>(list.width) * static_cast<std::size_t>(list.height) * 4);
-        SDL_Texture* target =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, list.width, list.height);
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(list.width) *
+                                     static_cast<std::size_t>(list.height) * 4);
+        SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                                SDL_TEXTUREACCESS_TARGET, list.width, list.height);
         if (!target) {
             ADD_FAILURE() << "no target: " << SDL_GetError();
             return px;
         }
         gpu_->Submit(list, target);
         SDL_SetRenderTarget(renderer_, target);
-        EXPECT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), list.width * 4), 0)
+        EXPECT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(),
+                                       list.width * 4),
+                  0)
             << SDL_GetError();
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_DestroyTexture(target);
         return px;
     }
 
-private:
+  private:
     bool video_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -111,15 +119,19 @@ struct Size {
 constexpr Size kSizes[] = {{540, 960}, {1536, 2048}, {1280, 720}};
 
 // Both renderings side by side, for a look when they differ.
-void Keep(const fs::path& file, const Framebuffer& reference, const std::vector<std::uint8_t>& gpu) {
+void Keep(const fs::path& file, const Framebuffer& reference,
+          const std::vector<std::uint8_t>& gpu) {
     Framebuffer both;
     both.Resize(reference.width * 2, reference.height);
     for (int y = 0; y < reference.height; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(reference.width) * 4;
+        const std::size_t row =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(reference.width) * 4;
         std::copy_n(reference.rgba.begin() + static_cast<std::ptrdiff_t>(row), reference.width * 4,
                     both.rgba.begin() + static_cast<std::ptrdiff_t>(row * 2));
-        std::copy_n(gpu.begin() + static_cast<std::ptrdiff_t>(row), reference.width * 4,
-                    both.rgba.begin() + static_cast<std::ptrdiff_t>(row * 2 + static_cast<std::size_t>(reference.width) * 4));
+        std::copy_n(
+            gpu.begin() + static_cast<std::ptrdiff_t>(row), reference.width * 4,
+            both.rgba.begin() + static_cast<std::ptrdiff_t>(
+                                    row * 2 + static_cast<std::size_t>(reference.width) * 4));
     }
     Renderer::SavePng(both, file, nullptr);
 }
@@ -134,7 +146,8 @@ void ExpectSame(Gpu& gpu, Renderer& reference, const World& world, const std::st
         const std::vector<std::uint8_t> px = gpu.Draw(list);
         reference.builder().EndFrame();
         const Difference d = Compare(ref.rgba, px);
-        const std::string name = what + " at " + std::to_string(s.width) + "x" + std::to_string(s.height);
+        const std::string name =
+            what + " at " + std::to_string(s.width) + "x" + std::to_string(s.height);
         const bool ok = d.mean < 1.5 && d.farShare < 0.004;
         EXPECT_TRUE(ok) << name << ": mean difference " << d.mean << ", " << d.farShare * 100
                         << " % of pixels off by more than " << kFar << ", worst " << d.worst;
@@ -202,11 +215,15 @@ TEST_P(GpuMatchesReference, EveryFeature) {
     Image* mirror = s.AddImage("Mirror", {800, 1600}, {300, 200}, Color::White());
     mirror->sprite = photo;
     mirror->gameObject()->rect().localScale = {-1, 1, 1};
-    const FillMethod methods[] = {FillMethod::Horizontal, FillMethod::Vertical, FillMethod::Radial360};
+    const FillMethod methods[] = {FillMethod::Horizontal, FillMethod::Vertical,
+                                  FillMethod::Radial360};
     for (int i = 0; i < 6; ++i) {
-        Image* f = s.AddImage("Fill", {150.f + 160.f * static_cast<float>(i), 1300}, {140, 140}, Color(0.2f, 0.9f, 0.4f, 1));
-        if (i % 2) f->sprite = disc;
-        else f->cornerRadius = 30;
+        Image* f = s.AddImage("Fill", {150.f + 160.f * static_cast<float>(i), 1300}, {140, 140},
+                              Color(0.2f, 0.9f, 0.4f, 1));
+        if (i % 2)
+            f->sprite = disc;
+        else
+            f->cornerRadius = 30;
         f->filled = true;
         f->fillMethod = methods[i / 2];
         f->fillOrigin = i % 4;

@@ -36,8 +36,8 @@ Color DrawColor(const UiNode& n, const Graphic& g) {
 // canvas's edges move out to the window's. A picture grows evenly instead, so it is cut
 // rather than stretched.
 // Only those sides leave the canvas: a sheet parked beside it stays out of sight.
-Rect FullBleedRect(const UiNode& n, const Image& img, bool sliced, const Rect& window, PixelRect& clip,
-                   const DrawList& out) {
+Rect FullBleedRect(const UiNode& n, const Image& img, bool sliced, const Rect& window,
+                   PixelRect& clip, const DrawList& out) {
     const Affine2& m = n.toWorld;
     if (std::fabs(m.b) > 1e-6f || std::fabs(m.c) > 1e-6f || !(m.a > 0) || !(m.d > 0)) return n.rect;
     const Vec2 lo = m.Apply(n.rect.min), hi = m.Apply(n.rect.max);
@@ -149,7 +149,8 @@ struct Builder {
     Rect window;  // the whole target in canvas units
 
     void Push(DrawItem item) {
-        if (item.kind != DrawItem::Kind::Shape && item.kind != DrawItem::Kind::Sliced) item.clip = out.canvas;
+        if (item.kind != DrawItem::Kind::Shape && item.kind != DrawItem::Kind::Sliced)
+            item.clip = out.canvas;
         out.items.push_back(item);
     }
 
@@ -217,7 +218,8 @@ struct Builder {
         const bool sliced = tex && img.SliceBorder() > 0 && !img.filled && !img.preserveAspect;
         DrawItem item;
         item.clip = out.canvas;
-        const Rect rect = img.fullBleed ? FullBleedRect(n, img, sliced, window, item.clip, out) : n.rect;
+        const Rect rect =
+            img.fullBleed ? FullBleedRect(n, img, sliced, window, item.clip, out) : n.rect;
         item.quad = ImageQuad(n, rect, img, tex, out.canvasToPixels);
         item.color = c;
         item.texture = tex;

@@ -217,7 +217,9 @@ struct GpuRenderer::Impl {
     }
 
     SDL_Texture* base = nullptr;  // what the frame is drawn into; null: the window
-    SDL_Texture* Target(int depth) { return depth < 0 ? base : layers[static_cast<std::size_t>(depth)].content; }
+    SDL_Texture* Target(int depth) {
+        return depth < 0 ? base : layers[static_cast<std::size_t>(depth)].content;
+    }
 
     bool EnsureLayer(int depth, int width, int height) {
         if (static_cast<int>(layers.size()) <= depth)
