@@ -150,8 +150,12 @@ bool Window::Open(const std::string& title, std::string* error) {
         impl_->gpu = GpuRenderer::Create(impl_->renderer, &why);
         drawing = impl_->gpu ? "GPU drawing" : "reference drawing (" + why + ")";
     }
-    Log::Info("Window open: " + impl_->rendererName + (impl_->vsync ? " renderer, vsync, " : " renderer, ") +
-              std::to_string(impl_->refreshHz) + " Hz, " + drawing);
+    const std::string opened = "Window open: " + impl_->rendererName +
+                               (impl_->vsync ? " renderer, vsync, " : " renderer, ") +
+                               std::to_string(impl_->refreshHz) + " Hz, " + drawing;
+    // Whatever the log level: the first thing to know when the window looks wrong.
+    Log::Info(opened);
+    std::fprintf(stderr, "vorna: %s\n", opened.c_str());
     impl_->lastFrame = impl_->deadline = Clock::now();
     return true;
 }
