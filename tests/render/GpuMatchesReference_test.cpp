@@ -5,6 +5,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -57,6 +59,12 @@ class Gpu {
             return;
         }
         setenv("SDL_VIDEODRIVER", "x11", 1);
+        // Mesa keeps a few allocations to the end and its driver is unloaded before the
+        // leak check runs; kept loaded, the check can name it (and tests/lsan.supp
+        // excuses it).
+        for (const char* lib : {"libGLX_mesa.so.0", "libEGL_mesa.so.0", "libgallium_dri.so", "swrast_dri.so",
+                                "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+            dlopen(lib, RTLD_NOW | RTLD_NODELETE);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             why_ = std::string("no video: ") + SDL_GetError();
             return;
