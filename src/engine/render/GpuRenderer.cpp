@@ -99,6 +99,27 @@ struct GpuRenderer::Impl {
     Mesh mesh;
     std::vector<SDL_Vertex> vertices;
 
+    // A clip change splits SDL's batch of geometry, so it is only set when it changes.
+    enum class ClipState { Unknown, None, Rect } clipState = ClipState::Unknown;
+    PixelRect clipRect;
+    void SetClip(const PixelRect* r) {
+        if (!r) {
+            if (clipState == ClipState::None) return;
+            SDL_RenderSetClipRect(renderer, nullptr);
+            clipState = ClipState::None;
+            return;
+        }
+        if (clipState == ClipState::Rect && clipRect == *r) return;
+        const SDL_Rect rect = ToSdl(*r);
+        SDL_RenderSetClipRect(renderer, &rect);
+        clipState = ClipState::Rect;
+        clipRect = *r;
+    }
+    void SetTarget(SDL_Texture* t) {
+        SDL_SetRenderTarget(renderer, t);
+        clipState = ClipState::Unknown;
+    }
+
     ~Impl() {
         DropAll();
         for (Layer& l : layers) {
@@ -212,8 +233,7 @@ struct GpuRenderer::Impl {
     void Clip(const PixelRect& clip, int width, int height) {
         PixelRect r = clip.Intersect({0, 0, width, height});
         if (!open.empty()) r = r.Intersect(open.back().box);
-        const SDL_Rect rect = ToSdl(r);
-        SDL_RenderSetClipRect(renderer, &rect);
+        SetClip(&r);
     }
 
     SDL_Texture* base = nullptr;  // what the frame is drawn into; null: the window
@@ -247,7 +267,7 @@ struct GpuRenderer::Impl {
     }
 
     void ClearRect(const PixelRect& r) {
-        SDL_RenderSetClipRect(renderer, nullptr);
+        SetClip(nullptr);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
         const SDL_Rect rect = ToSdl(r);
@@ -264,12 +284,11 @@ struct GpuRenderer::Impl {
             return;
         }
         Layer& l = layers[static_cast<std::size_t>(depth)];
-        SDL_SetRenderTarget(renderer, l.coverage);
+        SetTarget(l.coverage);
         ClearRect(box);
-        const SDL_Rect rect = ToSdl(box);
-        SDL_RenderSetClipRect(renderer, &rect);
+        SetClip(&box);
         Draw(it, it.texture ? Picture(it) : nullptr, Color::White());
-        SDL_SetRenderTarget(renderer, l.content);
+        SetTarget(l.content);
         ClearRect(box);
         open.push_back({box});
     }
@@ -282,10 +301,10 @@ struct GpuRenderer::Impl {
         if (box.Empty()) return;
         Layer& l = layers[static_cast<std::size_t>(depth)];
         const SDL_Rect rect = ToSdl(box);
-        SDL_RenderSetClipRect(renderer, nullptr);
+        SetClip(nullptr);
         SDL_RenderCopy(renderer, l.coverage, &rect, &rect);
-        SDL_SetRenderTarget(renderer, Target(depth - 1));
-        SDL_RenderSetClipRect(renderer, nullptr);
+        SetTarget(Target(depth - 1));
+        SetClip(nullptr);
         SDL_RenderCopy(renderer, l.content, &rect, &rect);
         (void)width;
         (void)height;
@@ -342,8 +361,8 @@ void GpuRenderer::Submit(const DrawList& list, SDL_Texture* target) {
     m.canvas = list.canvas.Intersect({0, 0, w, h});
     m.open.clear();
     m.base = target;
-    SDL_SetRenderTarget(r, target);
-    SDL_RenderSetClipRect(r, nullptr);
+    m.SetTarget(target);
+    m.SetClip(nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, kLetterboxRgba & 0xFF, (kLetterboxRgba >> 8) & 0xFF,
                            (kLetterboxRgba >> 16) & 0xFF, 255);
@@ -382,8 +401,8 @@ void GpuRenderer::Submit(const DrawList& list, SDL_Texture* target) {
         }
     }
     while (!m.open.empty()) m.EndMask(w, h);
-    SDL_SetRenderTarget(r, target);
-    SDL_RenderSetClipRect(r, nullptr);
+    m.SetTarget(target);
+    m.SetClip(nullptr);
     m.EndFrame();
 }
 
