@@ -3,10 +3,10 @@
 // the same pixels within a small tolerance. Needs a display with OpenGL (scripts/test.sh
 // runs the tests under Xvfb, Mesa's software GL); skips, saying so, without one.
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -62,8 +62,8 @@ class Gpu {
         // Mesa keeps a few allocations to the end and its driver is unloaded before the
         // leak check runs; kept loaded, the check can name it (and tests/lsan.supp
         // excuses it).
-        for (const char* lib : {"libGLX_mesa.so.0", "libEGL_mesa.so.0", "libgallium_dri.so", "swrast_dri.so",
-                                "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        for (const char* lib : {"libGLX_mesa.so.0", "libEGL_mesa.so.0", "libgallium_dri.so",
+                                "swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
             dlopen(lib, RTLD_NOW | RTLD_NODELETE);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             why_ = std::string("no video: ") + SDL_GetError();
@@ -156,9 +156,12 @@ void ExpectSame(Gpu& gpu, Renderer& reference, const World& world, const std::st
         const Difference d = Compare(ref.rgba, px);
         const std::string name =
             what + " at " + std::to_string(s.width) + "x" + std::to_string(s.height);
-        const bool ok = d.mean < 1.5 && d.farShare < 0.004;
+        const bool ok = d.mean < 1.5 && d.farShare < 0.001;
         EXPECT_TRUE(ok) << name << ": mean difference " << d.mean << ", " << d.farShare * 100
                         << " % of pixels off by more than " << kFar << ", worst " << d.worst;
+        if (std::getenv("VORNA_KEEP_RENDERS"))
+            std::printf("%s: mean %.3f, far %.4f %%, worst %d\n", name.c_str(), d.mean,
+                        d.farShare * 100, d.worst);
         if (!ok || std::getenv("VORNA_KEEP_RENDERS")) {
             std::string file = name;
             for (char& c : file)
