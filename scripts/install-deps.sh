@@ -8,6 +8,7 @@ pkgs=(
   libbox2d-dev libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
   fonts-dejavu-core fonts-ipafont-gothic xvfb xauth
   clang-14 libfuzzer-14-dev clang-format
+  libgl1-mesa-dri libegl-mesa0 libgles2
 )
 missing=()
 for p in "${pkgs[@]}"; do

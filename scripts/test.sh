@@ -8,8 +8,9 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
-ctest --preset release -j "$jobs"
+# A display for the tests that draw through the GPU (Mesa's software GL).
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset release -j "$jobs"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset asan -j "$jobs"
 bash scripts/fuzz.sh 20

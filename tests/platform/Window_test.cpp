@@ -1,9 +1,12 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/Window.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
@@ -66,6 +69,43 @@ TEST(Pacing, HoldsTheTargetButNeverAboveTheDisplayAndLeavesTheRestToVsync) {
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(Window::PacingPeriod(c.target, c.vsync, c.hz), c.period)
             << c.target << " fps, vsync " << c.vsync << ", " << c.hz << " Hz";
+}
+
+TEST(Pacing, AFalseVsyncClaimIsCaughtAndTheClockPacesInstead) {
+    struct Case {
+        const char* what;
+        double interval;  // seconds between presents
+        bool trusted;     // vsync still believed afterwards
+    };
+    const Case cases[] = {
+        {"presents a refresh apart: vsync waits", 1.0 / 60, true},
+        {"slower than the display (a heavy frame)", 1.0 / 20, true},
+        {"presents that never wait", 1.0 / 400, false},
+    };
+    for (const Case& c : cases) {
+        FramePacer p(true, 60);
+        int reported = 0;
+        for (int i = 0; i < 60; ++i) reported += p.Presented(i * c.interval) ? 1 : 0;
+        EXPECT_EQ(p.vsyncTrusted(), c.trusted) << c.what;
+        EXPECT_EQ(reported, c.trusted ? 0 : 1) << c.what << ": said once";
+        EXPECT_DOUBLE_EQ(p.Period(0, true, false), c.trusted ? 0 : 1.0 / 60) << c.what;
+    }
+    // A few fast presents (a burst after a stall) do not condemn vsync.
+    FramePacer burst(true, 60);
+    double t = 0;
+    for (int round = 0; round < 10; ++round) {
+        for (int i = 0; i < 5; ++i) burst.Presented(t += 0.001);
+        burst.Presented(t += 1.0 / 60);
+    }
+    EXPECT_TRUE(burst.vsyncTrusted());
+
+    // Frames that present nothing wait for nothing: the clock holds them to the rate.
+    FramePacer p(true, 60);
+    EXPECT_DOUBLE_EQ(p.Period(0, false, false), 1.0 / 60);
+    EXPECT_DOUBLE_EQ(p.Period(30, false, false), 1.0 / 30);
+    // Minimised, 30 frames a second at most, whatever the target.
+    EXPECT_DOUBLE_EQ(p.Period(60, true, true), 1.0 / 30);
+    EXPECT_DOUBLE_EQ(p.Period(20, true, true), 1.0 / 20);
 }
 
 // Counts the application notifications a component gets.
@@ -166,30 +206,53 @@ protected:
     InputField* field_ = nullptr;
 };
 
-TEST_F(WindowTest, OpensPortraitAndPresentsTheFrameAsItWasRendered) {
+// One rectangle over the whole canvas, in a colour whose channels differ, so a swapped
+// order shows.
+DrawList Flood(int w, int h, Color c) {
+    DrawList list;
+    list.width = w;
+    list.height = h;
+    list.canvasToPixels = Renderer::CanvasToPixels(w, h);
+    list.canvas = {0, 0, w, h};
+    DrawItem it;
+    it.quad.toPixels = list.canvasToPixels;
+    it.quad.rect = {{-10, -10}, {1090, 1930}};
+    it.color = c;
+    it.clip = list.canvas;
+    list.items.push_back(it);
+    return list;
+}
+
+TEST_F(WindowTest, PresentsTheFrameAsDrawnAndOnlyWhenItChanged) {
     int w = 0, h = 0;
     window_.DrawableSize(&w, &h);
     ASSERT_GT(w, 0);
     EXPECT_GT(h, w);
-    Framebuffer fb;
-    fb.Resize(w, h);
-    for (std::size_t i = 0; i < fb.rgba.size(); i += 4) {
-        fb.rgba[i] = 200;  // a colour whose channels differ, so a swapped order shows
-        fb.rgba[i + 1] = 100;
-        fb.rgba[i + 2] = 30;
-        fb.rgba[i + 3] = 255;
-    }
-    window_.Present(fb);
-    Uint8 px[4] = {};
-    const SDL_Rect one{w / 2, h / 2, 1, 1};
-    ASSERT_EQ(SDL_RenderReadPixels(SDL_GetRenderer(sdlWindow_), &one, SDL_PIXELFORMAT_RGBA32, px, 4), 0)
-        << SDL_GetError();
-    EXPECT_EQ(px[0], 200);
-    EXPECT_EQ(px[1], 100);
-    EXPECT_EQ(px[2], 30);
-    // A new size (the player resized the window) makes a new texture.
-    fb.Resize(w / 2, h / 2);
-    window_.Present(fb);
+    Renderer reference;
+    const DrawList orange = Flood(w, h, Color(200 / 255.f, 100 / 255.f, 30 / 255.f, 1));
+    EXPECT_TRUE(window_.Present(orange, reference));
+    auto centre = [&] {
+        std::array<Uint8, 4> px{};
+        const SDL_Rect one{w / 2, h / 2, 1, 1};
+        EXPECT_EQ(SDL_RenderReadPixels(SDL_GetRenderer(sdlWindow_), &one, SDL_PIXELFORMAT_RGBA32, px.data(), 4), 0)
+            << SDL_GetError();
+        return px;
+    };
+    EXPECT_EQ(centre(), (std::array<Uint8, 4>{200, 100, 30, 255})) << window_.Drawing();
+
+    // The same frame again costs nothing: not drawn, not presented.
+    EXPECT_FALSE(window_.Present(orange, reference));
+    EXPECT_FALSE(window_.Present(Flood(w, h, Color(200 / 255.f, 100 / 255.f, 30 / 255.f, 1)), reference));
+    // A change is drawn; so is an unchanged frame once the system lost the window's pixels.
+    EXPECT_TRUE(window_.Present(Flood(w, h, Color(0, 1, 0, 1)), reference));
+    EXPECT_FALSE(window_.Present(Flood(w, h, Color(0, 1, 0, 1)), reference));
+    WindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    Poll();
+    EXPECT_TRUE(window_.Present(Flood(w, h, Color(0, 1, 0, 1)), reference));
+    EXPECT_EQ(centre()[1], 255);
+
+    // A new size (the player resized the window) makes a new frame.
+    EXPECT_TRUE(window_.Present(Flood(w / 2, h / 2, Color(0, 1, 0, 1)), reference));
     const double dt = window_.Pace(30);
     EXPECT_GT(dt, 0);
     EXPECT_LE(dt, 0.1);

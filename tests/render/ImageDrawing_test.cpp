@@ -280,3 +280,40 @@ TEST(ImageDrawing, NineSliceKeepsTheBorderBandAndStretchesTheMiddle) {
 
 }  // namespace
 }  // namespace vorna
+
+namespace vorna {
+namespace {
+
+// Pieces that each anti-alias their own edges leave a faint line where they meet unless
+// those edges fall on whole pixels; a tablet's scale puts them between pixels.
+TEST(ImageDrawing, NineSliceHasNoSeamsAtAnyScale) {
+    struct Size {
+        int width, height;
+    };
+    const Sprite plain = scenekit::MakeSprite("plain", 40, 40, [](int, int) { return scenekit::Rgba{250, 250, 250, 255}; });
+    const Size sizes[] = {{540, 960}, {1536, 2048}, {1000, 1777}, {777, 1381}};
+    for (const Size& size : sizes)
+        for (float scale : {1.f, 1.37f, 2.9f}) {
+            scenekit::Scene s;
+            Image* img = s.AddImage("Panel", {540.3f, 960.7f}, {801.3f, 397.9f}, Color::White());
+            img->sprite = plain;
+            img->sliceBorder = 13;
+            img->sliceScale = scale;
+            s.Install();
+            const Framebuffer fb = s.Render(size.width, size.height);
+            // Every pixel well inside the panel, across both band joins, is the picture's own.
+            const Affine2 m = Renderer::CanvasToPixels(size.width, size.height);
+            const Vec2 a = m.Apply({150, 1150}), b = m.Apply({930, 770});
+            int dark = 0;
+            for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
+                for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) {
+                    const std::uint8_t* p = fb.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(fb.width) +
+                                                              static_cast<std::size_t>(x)) * 4;
+                    if (p[0] < 248 || p[1] < 248 || p[2] < 248) ++dark;
+                }
+            EXPECT_EQ(dark, 0) << size.width << "x" << size.height << " slice scale " << scale;
+        }
+}
+
+}  // namespace
+}  // namespace vorna

@@ -23,6 +23,8 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Opener.h"
 #include "engine/platform/Window.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/DrawListBuilder.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SecureStore.h"
@@ -233,7 +235,7 @@ int Application::RunWindow() {
         return 2;
     }
     if (!StartFirstScene()) return 2;
-    Framebuffer frame;
+    DrawList frame;
     double dt = 1.0 / 60.0;
     int shot = 0;
     while (!world_->quitRequested()) {
@@ -241,9 +243,9 @@ int Application::RunWindow() {
         world_->Step(dt);
         int w = 0, h = 0;
         window.DrawableSize(&w, &h);
-        frame.Resize(w, h);
-        renderer_->Render(*world_, frame);
-        window.Present(frame);
+        renderer_->builder().Build(*world_, w, h, frame);
+        window.Present(frame, *renderer_);
+        renderer_->builder().EndFrame();
         if (window.TakeScreenshotRequest()) {
             const fs::path file = profile_ / ("screenshot-" + std::to_string(++shot) + ".png");
             if (Screenshot(file, &error))

@@ -4,9 +4,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <cstdio>
+#include <optional>
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/GpuRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
@@ -19,7 +26,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kInitialWidth = 540, kInitialHeight = 960;
 constexpr double kMaxFrameTime = 0.1;  // after a stall (a dragged window, a breakpoint)
 constexpr double kMinFrameTime = 1e-4;
-constexpr int kMinimisedFps = 30;
 }  // namespace
 
 struct Window::Impl {
@@ -31,6 +37,13 @@ struct Window::Impl {
     bool vsync = false;
     int refreshHz = 60;
     bool textInput = false;
+    std::string rendererName;
+    std::unique_ptr<GpuRenderer> gpu;
+    Framebuffer frame;  // the reference renderer's, when it draws
+    DrawList shown;
+    bool dirty = true;       // the window lost what it showed
+    bool presented = false;  // this frame
+    std::optional<FramePacer> pacer;
 
     bool quit = false;
     bool screenshot = false;
@@ -42,6 +55,7 @@ struct Window::Impl {
     Clock::time_point lastFrame{}, deadline{};
 
     ~Impl() {
+        gpu.reset();
         if (texture) SDL_DestroyTexture(texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
@@ -124,8 +138,24 @@ bool Window::Open(const std::string& title, std::string* error) {
         SDL_StartTextInput();
         impl_->textInput = true;
     }
-    Log::Info(std::string("Window open: ") + info.name + (impl_->vsync ? " renderer, vsync" : " renderer") + ", " +
-              std::to_string(impl_->refreshHz) + " Hz");
+    impl_->rendererName = info.name ? info.name : "?";
+    impl_->pacer.emplace(impl_->vsync, impl_->refreshHz);
+    // For troubleshooting the GPU path: the reference renderer draws the window instead.
+    const char* forced = std::getenv("VORNA_RENDERER");
+    std::string drawing;
+    if (forced && std::strcmp(forced, "reference") == 0) {
+        drawing = "reference drawing (VORNA_RENDERER)";
+    } else {
+        std::string why;
+        impl_->gpu = GpuRenderer::Create(impl_->renderer, &why);
+        drawing = impl_->gpu ? "GPU drawing" : "reference drawing (" + why + ")";
+    }
+    const std::string opened = "Window open: " + impl_->rendererName +
+                               (impl_->vsync ? " renderer, vsync, " : " renderer, ") +
+                               std::to_string(impl_->refreshHz) + " Hz, " + drawing;
+    // Whatever the log level: the first thing to know when the window looks wrong.
+    Log::Info(opened);
+    std::fprintf(stderr, "vorna: %s\n", opened.c_str());
     impl_->lastFrame = impl_->deadline = Clock::now();
     return true;
 }
@@ -164,10 +194,12 @@ void Window::Impl::Handle(const SDL_Event& e, EventSystem& events, World& world)
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            // The texture's contents (or the texture) are gone; make it again.
+            // The textures' contents (or the textures) are gone; make them again.
             if (texture) SDL_DestroyTexture(texture);
             texture = nullptr;
             textureWidth = textureHeight = 0;
+            if (gpu) gpu->DropTextures();
+            dirty = true;
             break;
 
         // One pointer: the mouse, or the first finger down; the mouse events SDL makes
@@ -224,8 +256,11 @@ void Window::Impl::HandleWindowEvent(const SDL_WindowEvent& e, World& world) {
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN:
             minimised = false;
+            dirty = true;
             UpdatePause(world);
             break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: dirty = true; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: world.NotifyFocus(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: world.NotifyFocus(false); break;
         case SDL_WINDOWEVENT_CLOSE: Quit(world); break;
@@ -264,30 +299,46 @@ void Window::DrawableSize(int* width, int* height) const {
     if (impl_->renderer) SDL_GetRendererOutputSize(impl_->renderer, width, height);
 }
 
-void Window::Present(const Framebuffer& frame) {
+bool Window::Present(const DrawList& list, Renderer& reference) {
     Impl& m = *impl_;
-    if (!m.renderer || frame.width <= 0 || frame.height <= 0 ||
-        frame.rgba.size() < static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 4)
-        return;
-    if (!m.texture || m.textureWidth != frame.width || m.textureHeight != frame.height) {
-        if (m.texture) SDL_DestroyTexture(m.texture);
-        m.texture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.width,
-                                      frame.height);
-        if (!m.texture) {
-            Log::Warning(std::string("Window: no frame texture: ") + SDL_GetError());
-            m.textureWidth = m.textureHeight = 0;
-            return;
+    m.presented = false;
+    if (!m.renderer || list.width <= 0 || list.height <= 0) return false;
+    if (!m.dirty && list == m.shown) return false;
+    if (m.gpu) {
+        m.gpu->Submit(list);
+    } else {
+        Framebuffer& frame = m.frame;
+        reference.Submit(list, frame);
+        if (!m.texture || m.textureWidth != frame.width || m.textureHeight != frame.height) {
+            if (m.texture) SDL_DestroyTexture(m.texture);
+            m.texture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.width,
+                                          frame.height);
+            if (!m.texture) {
+                Log::Warning(std::string("Window: no frame texture: ") + SDL_GetError());
+                m.textureWidth = m.textureHeight = 0;
+                return false;
+            }
+            m.textureWidth = frame.width;
+            m.textureHeight = frame.height;
         }
-        m.textureWidth = frame.width;
-        m.textureHeight = frame.height;
+        SDL_UpdateTexture(m.texture, nullptr, frame.rgba.data(), frame.width * 4);
+        SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m.renderer);
+        // The frame was rendered at the drawable size, so this copies one to one; during a
+        // resize it stretches until the next frame catches up.
+        SDL_RenderCopy(m.renderer, m.texture, nullptr, nullptr);
     }
-    SDL_UpdateTexture(m.texture, nullptr, frame.rgba.data(), frame.width * 4);
-    SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m.renderer);
-    // The frame was rendered at the drawable size, so this copies one to one; during a
-    // resize it stretches until the next frame catches up.
-    SDL_RenderCopy(m.renderer, m.texture, nullptr, nullptr);
     SDL_RenderPresent(m.renderer);
+    m.shown = list;
+    m.dirty = false;
+    m.presented = true;
+    if (m.pacer->Presented(std::chrono::duration<double>(Clock::now().time_since_epoch()).count()))
+        Log::Info("Window: presents come faster than the display refreshes; pacing by the clock");
+    return true;
+}
+
+std::string Window::Drawing() const {
+    return std::string(impl_->gpu ? "gpu" : "reference") + " " + impl_->rendererName;
 }
 
 double Window::PacingPeriod(int targetFps, bool vsync, int refreshHz) {
@@ -301,8 +352,7 @@ double Window::PacingPeriod(int targetFps, bool vsync, int refreshHz) {
 
 double Window::Pace(int targetFps) {
     Impl& m = *impl_;
-    double period = PacingPeriod(targetFps, m.vsync, m.refreshHz);
-    if (m.minimised || m.background) period = std::max(period, 1.0 / kMinimisedFps);
+    const double period = m.pacer ? m.pacer->Period(targetFps, m.presented, m.minimised || m.background) : 0;
     if (period > 0) {
         const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
         auto now = Clock::now();

@@ -13,7 +13,8 @@ namespace vorna {
 
 class EventSystem;
 class World;
-struct Framebuffer;
+class Renderer;
+struct DrawList;
 
 class Window {
 public:
@@ -25,9 +26,14 @@ public:
     bool PollEvents(EventSystem& events, World& world);
     // The size the next frame should be rendered at (drawable pixels, high-density aware).
     void DrawableSize(int* width, int* height) const;
-    void Present(const Framebuffer& frame);
+    // Draws and presents the frame, through the GPU or, when it cannot (or
+    // VORNA_RENDERER=reference), through `reference`. A frame equal to the last one shown
+    // is neither drawn nor presented; false then.
+    bool Present(const DrawList& frame, Renderer& reference);
     // Sleeps to hold the target frame rate (<= 0: vsync) and returns the frame time in seconds.
     double Pace(int targetFps);
+    // "gpu" or "reference", and the SDL renderer's name.
+    std::string Drawing() const;
     // F12 was pressed since the last call.
     bool TakeScreenshotRequest();
 

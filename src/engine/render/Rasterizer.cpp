@@ -229,6 +229,30 @@ struct AlphaSource {
     }
 };
 
+// A nine-slice picture as one quad: the sample point is remapped band by band, so the
+// pieces meet inside pixels without seams at any scale.
+struct SlicedSource {
+    static constexpr bool kSampled = true;
+    ImageSource image;
+    int w, h;
+    SliceMap map;
+
+    static double Remap(double x, const float* from, const float* to) {
+        int i = 0;
+        while (i < 2 && x > from[i + 1]) ++i;
+        const double span = from[i + 1] - from[i];
+        if (span <= 0) return to[i + 1];
+        return to[i] + (x - from[i]) * (to[i + 1] - to[i]) / span;
+    }
+    VORNA_INLINE std::uint32_t At(std::int64_t u, std::int64_t v) const {
+        const double s = (static_cast<double>(u) / 65536.0 + 0.5) / w;
+        const double t = 1.0 - (static_cast<double>(v) / 65536.0 + 0.5) / h;
+        const double su = Remap(s, map.s, map.u), tv = Remap(t, map.t, map.v);
+        return image.At(static_cast<std::int64_t>(std::llround((su * w - 0.5) * 65536.0)),
+                        static_cast<std::int64_t>(std::llround(((1.0 - tv) * h - 0.5) * 65536.0)));
+    }
+};
+
 // --- destinations
 
 struct BlendTarget {
@@ -489,7 +513,10 @@ void Rasterizer::Draw(const Quad& quad, const Paint& paint, const CoverageLayer*
         ImageSource src{paint.image->pixels.data(), paint.image->width, paint.image->height,
                         To256(c.r * a), To256(c.g * a), To256(c.b * a), To256(a), false};
         src.tinted = !(src.mr == 256 && src.mg == 256 && src.mb == 256 && src.ma == 256);
-        DrawWith(S, src, box, mask, fb_);
+        if (paint.slice)
+            DrawWith(S, SlicedSource{src, src.w, src.h, *paint.slice}, box, mask, fb_);
+        else
+            DrawWith(S, src, box, mask, fb_);
     } else if (paint.alpha && paint.alpha->width > 0 && paint.alpha->height > 0) {
         DrawWith(S, AlphaSource{paint.alpha->alpha.data(), paint.alpha->width, paint.alpha->height, tint}, box, mask,
                  fb_);

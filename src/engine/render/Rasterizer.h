@@ -54,10 +54,19 @@ struct Quad {
     float radialAmount = 1;
 };
 
+// Nine-slice: s positions (0..1 across the rectangle) where the sprite's bands meet and the
+// texture coordinates they take; the same for t. Between them the mapping is linear.
+struct SliceMap {
+    float s[4] = {0, 0, 1, 1}, u[4] = {0, 0, 1, 1};
+    float t[4] = {0, 0, 1, 1}, v[4] = {0, 0, 1, 1};
+    bool operator==(const SliceMap&) const = default;
+};
+
 struct Paint {
     Color color = Color::White();   // multiplies the source; not premultiplied
     const PixelImage* image = nullptr;  // stretched over the whole rectangle
     const AlphaImage* alpha = nullptr;  // or an alpha mask tinted by `color`
+    const SliceMap* slice = nullptr;    // the image in nine pieces rather than stretched
 };
 
 class Rasterizer {

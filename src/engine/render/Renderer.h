@@ -1,6 +1,6 @@
-// Draws the open scene's interface into a pixel buffer: the same code for the window and
-// for headless screenshots. The 1080 x 1920 reference canvas is letter-boxed into the
-// target size.
+// The reference renderer: draws a frame's draw list into a pixel buffer on the CPU. It
+// makes every headless screenshot and is what the window's GPU drawing is checked
+// against. The 1080 x 1920 reference canvas is letter-boxed into the target size.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,8 @@
 namespace vorna {
 
 class World;
+struct DrawList;
+class DrawListBuilder;
 
 // RGBA8, rows top to bottom, not premultiplied.
 struct Framebuffer {
@@ -24,16 +26,21 @@ struct Framebuffer {
 };
 
 class Renderer {
-public:
+  public:
     Renderer();
     ~Renderer();
+    // Builds the world's draw list at the target's size and draws it.
     void Render(const World& world, Framebuffer& target);
+    // Draws a list built for the target's size.
+    void Submit(const DrawList& list, Framebuffer& target);
+    DrawListBuilder& builder();
 
     // Canvas units -> target pixels (y down), letter-boxed and centred.
     static Affine2 CanvasToPixels(int width, int height);
-    static bool SavePng(const Framebuffer& fb, const std::filesystem::path& file, std::string* error);
+    static bool SavePng(const Framebuffer& fb, const std::filesystem::path& file,
+                        std::string* error);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

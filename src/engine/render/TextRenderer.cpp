@@ -1,6 +1,7 @@
 #include "engine/render/TextRenderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -60,7 +61,9 @@ AlphaImage Dilate(const AlphaImage& src, int r) {
 }  // namespace
 
 TextBlock TextRenderer::Compose(std::string_view text, const TextStyle& st, int outline) {
+    static std::atomic<std::uint64_t> serials{0};
     TextBlock block;
+    block.serial = ++serials;
     const std::u32string chars = DecodeUtf8(text);
     const TextLayout layout = LayOutText(fonts_, chars, st);
     block.pixelSize = layout.pixelSize;

@@ -18,6 +18,7 @@ struct TextBlock {
     AlphaImage outline;  // the fill grown by `outlineWidth`; empty without an outline
     int pixelSize = 0;
     int lines = 0;
+    std::uint64_t serial = 0;  // unique per composed block, for caches of its pixels
 };
 
 class TextRenderer {

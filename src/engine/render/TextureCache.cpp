@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/assets/Resources.h"
+#include "engine/render/DrawList.h"
 
 namespace vorna {
 namespace {
@@ -12,24 +13,9 @@ namespace {
 constexpr std::uint64_t kKeepFrames = 120;
 constexpr std::size_t kBudget = 160u << 20;
 
-// Cheap identity check: a texture freed and another allocated at the same address must
-// not reuse the old levels.
-std::uint64_t Fingerprint(const Texture& t) {
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
-    mix(reinterpret_cast<std::uintptr_t>(t.rgba.data()));
-    mix(static_cast<std::uint64_t>(t.width) << 32 | static_cast<std::uint32_t>(t.height));
-    const std::size_t n = t.rgba.size() / 4;
-    if (n == 0) return h;
-    for (std::size_t i = 0; i < 32; ++i) {
-        std::uint32_t px;
-        std::memcpy(&px, t.rgba.data() + (i * (n - 1) / 31) * 4, 4);
-        mix(px);
-    }
-    return h;
-}
+}  // namespace
 
-std::unique_ptr<PixelImage> Premultiply(const Texture& t) {
+std::unique_ptr<PixelImage> TextureCache::Premultiplied(const Texture& t) {
     auto img = std::make_unique<PixelImage>();
     img->width = t.width;
     img->height = t.height;
@@ -49,7 +35,7 @@ std::unique_ptr<PixelImage> Premultiply(const Texture& t) {
 }
 
 // Box-filtered half size; an odd last row or column folds into its neighbour.
-std::unique_ptr<PixelImage> Halve(const PixelImage& src) {
+std::unique_ptr<PixelImage> TextureCache::Halved(const PixelImage& src) {
     auto img = std::make_unique<PixelImage>();
     img->width = std::max(1, src.width / 2);
     img->height = std::max(1, src.height / 2);
@@ -73,29 +59,31 @@ std::unique_ptr<PixelImage> Halve(const PixelImage& src) {
     return img;
 }
 
-}  // namespace
+int TextureCache::LevelFor(float minification) {
+    // Sharp rather than soft: a level is only taken once it is at least twice too big.
+    const int level = minification >= 2.f ? static_cast<int>(std::floor(std::log2(minification))) : 0;
+    return std::min(level, 12);
+}
 
 const PixelImage* TextureCache::Get(const Texture& texture, float minification) {
     if (texture.width <= 0 || texture.height <= 0 ||
         texture.rgba.size() < static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4)
         return nullptr;
     Entry& e = entries_[&texture];
-    const std::uint64_t fp = Fingerprint(texture);
+    const std::uint64_t fp = TextureFingerprint(texture);
     if (e.levels.empty() || e.fingerprint != fp) {
         bytes_ -= Bytes(e);
         e.levels.clear();
-        e.levels.push_back(Premultiply(texture));
+        e.levels.push_back(Premultiplied(texture));
         e.fingerprint = fp;
         bytes_ += Bytes(e);
     }
     e.lastUse = frame_;
-    // Sharp rather than soft: a level is only taken once it is at least twice too big.
-    int level = minification >= 2.f ? static_cast<int>(std::floor(std::log2(minification))) : 0;
-    level = std::min(level, 12);
+    const int level = LevelFor(minification);
     while (static_cast<int>(e.levels.size()) <= level) {
         const PixelImage& last = *e.levels.back();
         if (last.width == 1 && last.height == 1) break;
-        e.levels.push_back(Halve(last));
+        e.levels.push_back(Halved(last));
         bytes_ += e.levels.back()->pixels.size() * 4;
     }
     return e.levels[static_cast<std::size_t>(std::min(level, static_cast<int>(e.levels.size()) - 1))].get();

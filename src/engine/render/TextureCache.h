@@ -24,6 +24,11 @@ public:
     void EndFrame();
     std::size_t size() const { return entries_.size(); }
 
+    // The level for `minification` as Get chooses it, and the steps to make it.
+    static int LevelFor(float minification);
+    static std::unique_ptr<PixelImage> Premultiplied(const Texture& texture);
+    static std::unique_ptr<PixelImage> Halved(const PixelImage& image);
+
 private:
     struct Entry {
         std::vector<std::unique_ptr<PixelImage>> levels;

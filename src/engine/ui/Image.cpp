@@ -16,7 +16,8 @@ VORNA_REGISTER(Image, Graphic) {
         .Field("preserveAspect", &Image::preserveAspect)
         .Field("cornerRadius", &Image::cornerRadius)
         .Field("sliceBorder", &Image::sliceBorder)
-        .Field("sliceScale", &Image::sliceScale);
+        .Field("sliceScale", &Image::sliceScale)
+        .Field("fullBleed", &Image::fullBleed);
 }
 
 }  // namespace vorna

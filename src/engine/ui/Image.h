@@ -45,6 +45,9 @@ public:
     float sliceBorder = 0;
     float SliceBorder() const { return sliceBorder < 0 ? 0 : sliceBorder > 0 ? sliceBorder : sprite.sliceBorder(); }
     float sliceScale = 1;
+    // Backgrounds and panels that touch the canvas's edges reach the window's edges too,
+    // at any aspect; everything else stays in the canvas.
+    bool fullBleed = false;
 
     void SetSprite(std::string_view path) { sprite = Resources::LoadSprite(path); }
 };

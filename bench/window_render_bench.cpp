@@ -1,0 +1,420 @@
+// The window's drawing path on a real display (run it under Xvfb for Mesa's software GL):
+//   xvfb-run -a -s "-screen 0 1200x2000x24" build/release/window_render_bench
+// For the busy quiz screen and the main menu at 540x960 and 1080x1920, the game thread's
+// CPU time per frame (building the draw list, submitting it, presenting) next to a
+// minimal SDL program that only replays the same draw list's prepared geometry. Then the
+// idle menu's share of one core and the window's resident memory beside a minimal SDL
+// program opening the same window, each measured in a child process of this run.
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "BusyScreen.h"
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/DrawListBuilder.h"
+#include "engine/render/GpuRenderer.h"
+#include "engine/render/QuadMesh.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "state/Params.h"
+
+namespace vorna {
+namespace {
+
+namespace fs = std::filesystem;
+
+long ResidentKb() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// CPU seconds of the process's first thread: the game's own.
+double MainThreadCpuSeconds() {
+    std::ifstream in("/proc/self/task/" + std::to_string(getpid()) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string f;
+    double ticks = 0;
+    for (int i = 3; fields >> f; ++i)
+        if (i == 14 || i == 15) ticks += std::stod(f);  // utime, stime
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+fs::path TempProfile(const char* what) {
+    fs::path p = fs::temp_directory_path() /
+                 ("vorna-bench-" + std::string(what) + "-" + std::to_string(getpid()));
+    fs::remove_all(p);
+    return p;
+}
+
+AppOptions MenuOptions(bool headless) {
+    AppOptions o;
+    o.headless = headless;
+    o.profile = TempProfile("profile");
+    o.freshProfile = true;
+    o.seed = 1;
+    o.logEcho = 0;
+    o.scene = "Main_menu";
+    return o;
+}
+
+// --- child processes: the real game's window on the menu, and a minimal SDL window
+
+constexpr double kSettle = 5.0, kMeasure = 5.0;
+
+void ReportLater(const char* what) {
+    std::thread([what] {
+        std::this_thread::sleep_for(std::chrono::duration<double>(kSettle));
+        const double c0 = CpuSeconds(), m0 = MainThreadCpuSeconds();
+        std::this_thread::sleep_for(std::chrono::duration<double>(kMeasure));
+        const double share = (CpuSeconds() - c0) / kMeasure;
+        const double mainShare = (MainThreadCpuSeconds() - m0) / kMeasure;
+        std::printf("%s cpu %.4f rss %ld main %.4f\n", what, share, ResidentKb(), mainShare);
+        std::fflush(stdout);
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+    }).detach();
+}
+
+}  // namespace
+
+int GameWindowChild() {
+    Application app(MenuOptions(false));
+    ReportLater("game");
+    return app.Run();
+}
+
+int MinimalWindowChild() {
+    SDL_Init(SDL_INIT_VIDEO);
+    SDL_Window* w = SDL_CreateWindow("Vorna", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540,
+                                     960, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* r =
+        SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!w || !r) return 2;
+    ReportLater("minimal");
+    for (bool run = true; run;) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (e.type == SDL_QUIT) run = false;
+        SDL_SetRenderDrawColor(r, 12, 12, 16, 255);
+        SDL_RenderClear(r);
+        SDL_RenderPresent(r);
+        SDL_Delay(16);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(w);
+    SDL_Quit();
+    return 0;
+}
+
+namespace {
+
+// --- the drawing benchmarks
+
+struct Display {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<GpuRenderer> gpu;
+    std::string why;
+
+    Display(int w, int h) {
+        if (!std::getenv("DISPLAY")) {
+            why = "no display: run under xvfb-run";
+            return;
+        }
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        window = SDL_CreateWindow("bench", 0, 0, w, h, SDL_WINDOW_OPENGL);
+        renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        int ow = 0, oh = 0;
+        if (renderer) SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        if (!renderer || ow != w || oh != h) {
+            why =
+                "no " + std::to_string(w) + "x" + std::to_string(h) + " window (screen too small?)";
+            return;
+        }
+        gpu = GpuRenderer::Create(renderer, &why);
+    }
+    ~Display() {
+        gpu.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+    }
+};
+
+// The floor any SDL program pays for this list: geometry, textures and layers all made
+// in advance, each frame only the calls.
+class Replay {
+  public:
+    Replay(SDL_Renderer* r, const DrawList& list) : r_(r), list_(list) {
+        pm_ = SDL_ComposeCustomBlendMode(
+            SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+            SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+        mul_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA,
+                                          SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+                                          SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+        for (const DrawItem& it : list.items) {
+            Call c;
+            c.kind = it.kind;
+            if (it.kind == DrawItem::Kind::MaskBegin) {
+                c.content = Target(list.width, list.height, pm_);
+                c.coverage = Target(list.width, list.height, mul_);
+            }
+            if (it.kind != DrawItem::Kind::MaskEnd) {
+                Mesh mesh;
+                AppendQuadMesh(it.quad, it.kind == DrawItem::Kind::Sliced ? &it.slice : nullptr,
+                               mesh);
+                const Color col = it.kind == DrawItem::Kind::MaskBegin ? Color::White() : it.color;
+                for (const MeshVertex& m : mesh.vertices) {
+                    const float k = col.a * m.coverage;
+                    auto b = [](float v) {
+                        return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+                    };
+                    c.vertices.push_back({{m.x, m.y},
+                                          {b(col.r * k), b(col.g * k), b(col.b * k), b(k)},
+                                          {std::clamp(m.u, 0.f, 1.f), std::clamp(m.v, 0.f, 1.f)}});
+                }
+                c.indices = mesh.indices;
+                c.texture = Upload(it);
+            }
+            calls_.push_back(std::move(c));
+        }
+    }
+    ~Replay() {
+        for (SDL_Texture* t : owned_) SDL_DestroyTexture(t);
+    }
+
+    void Frame() {
+        SDL_SetRenderTarget(r_, nullptr);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, 12, 12, 16, 255);
+        SDL_RenderClear(r_);
+        SDL_SetRenderDrawBlendMode(r_, pm_);
+        std::vector<const Call*> open;
+        const SDL_Rect all{0, 0, list_.width, list_.height};
+        for (const Call& c : calls_) {
+            switch (c.kind) {
+                case DrawItem::Kind::MaskBegin:
+                    SDL_SetRenderTarget(r_, c.coverage);
+                    Clear();
+                    SDL_RenderGeometry(r_, c.texture, c.vertices.data(),
+                                       static_cast<int>(c.vertices.size()), c.indices.data(),
+                                       static_cast<int>(c.indices.size()));
+                    SDL_SetRenderTarget(r_, c.content);
+                    Clear();
+                    open.push_back(&c);
+                    break;
+                case DrawItem::Kind::MaskEnd: {
+                    const Call* m = open.back();
+                    open.pop_back();
+                    SDL_RenderCopy(r_, m->coverage, &all, &all);
+                    SDL_SetRenderTarget(r_, open.empty() ? nullptr : open.back()->content);
+                    SDL_RenderCopy(r_, m->content, &all, &all);
+                    break;
+                }
+                default:
+                    SDL_RenderGeometry(r_, c.texture, c.vertices.data(),
+                                       static_cast<int>(c.vertices.size()), c.indices.data(),
+                                       static_cast<int>(c.indices.size()));
+            }
+        }
+        SDL_RenderPresent(r_);
+    }
+
+  private:
+    struct Call {
+        DrawItem::Kind kind;
+        SDL_Texture* texture = nullptr;
+        SDL_Texture *content = nullptr, *coverage = nullptr;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+
+    void Clear() {
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+        SDL_RenderFillRect(r_, nullptr);
+        SDL_SetRenderDrawBlendMode(r_, pm_);
+    }
+    SDL_Texture* Target(int w, int h, SDL_BlendMode mode) {
+        SDL_Texture* t =
+            SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        SDL_SetTextureBlendMode(t, mode);
+        owned_.push_back(t);
+        return t;
+    }
+    SDL_Texture* Upload(const DrawItem& it) {
+        std::unique_ptr<PixelImage> img;
+        if (it.texture && it.texture->width > 0) {
+            img = TextureCache::Premultiplied(*it.texture);
+        } else if (it.text) {
+            const AlphaImage& a = it.outline ? it.text->outline : it.text->fill;
+            img = std::make_unique<PixelImage>();
+            img->width = a.width;
+            img->height = a.height;
+            for (std::uint8_t v : a.alpha) img->pixels.push_back(v * 0x01010101u);
+        }
+        if (!img || img->width <= 0) return nullptr;
+        SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                           img->width, img->height);
+        SDL_UpdateTexture(t, nullptr, img->pixels.data(), img->width * 4);
+        SDL_SetTextureBlendMode(t, pm_);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        owned_.push_back(t);
+        return t;
+    }
+
+    SDL_Renderer* r_;
+    const DrawList& list_;
+    SDL_BlendMode pm_{}, mul_{};
+    std::vector<Call> calls_;
+    std::vector<SDL_Texture*> owned_;
+};
+
+// The screens, made once per run.
+World& BusyWorld() {
+    static benchscreens::BusyScreen screen;
+    return screen.scene.world;
+}
+
+World& MenuWorld() {
+    static std::unique_ptr<Application> app = [] {
+        Params::ResetForTests();
+        auto a = std::make_unique<Application>(MenuOptions(true));
+        std::string error;
+        if (!a->Init(error) || !a->LoadFirstScene("Main_menu", error))
+            std::fprintf(stderr, "menu: %s\n", error.c_str());
+        for (int i = 0; i < 240; ++i) a->Frame();
+        return a;
+    }();
+    return app->world();
+}
+
+World& Screen(int which) { return which == 0 ? BusyWorld() : MenuWorld(); }
+
+void BM_GameDrawing(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(1)), h = w * 16 / 9;
+    World& world = Screen(static_cast<int>(state.range(0)));
+    Display d(w, h);
+    if (!d.gpu) {
+        state.SkipWithError(("GPU drawing not available: " + d.why).c_str());
+        return;
+    }
+    DrawListBuilder builder;
+    DrawList list;
+    for (int i = 0; i < 3; ++i) {  // uploads
+        builder.Build(world, w, h, list);
+        d.gpu->Submit(list);
+        SDL_RenderPresent(d.renderer);
+        builder.EndFrame();
+    }
+    for (auto _ : state) {
+        builder.Build(world, w, h, list);
+        d.gpu->Submit(list);
+        SDL_RenderPresent(d.renderer);
+        builder.EndFrame();
+    }
+    state.counters["items"] = static_cast<double>(list.items.size());
+}
+
+void BM_MinimalSdl(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(1)), h = w * 16 / 9;
+    World& world = Screen(static_cast<int>(state.range(0)));
+    Display d(w, h);
+    if (!d.gpu) {
+        state.SkipWithError(("GPU drawing not available: " + d.why).c_str());
+        return;
+    }
+    DrawListBuilder builder;
+    DrawList list;
+    builder.Build(world, w, h, list);
+    Replay replay(d.renderer, list);
+    replay.Frame();
+    for (auto _ : state) replay.Frame();
+    state.counters["items"] = static_cast<double>(list.items.size());
+}
+
+// Screen 0: the busy quiz screen, 1: the main menu.
+BENCHMARK(BM_GameDrawing)
+    ->ArgsProduct({{0, 1}, {540, 1080}})
+    ->ArgNames({"screen", "width"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimalSdl)
+    ->ArgsProduct({{0, 1}, {540, 1080}})
+    ->ArgNames({"screen", "width"})
+    ->Unit(benchmark::kMillisecond);
+
+// Idle menu and memory, from the two child processes.
+void BM_IdleMenuAndMemory(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    auto run = [](const char* child, double& cpu, long& rss, double& main) {
+        const std::string cmd = std::string("VORNA_BENCH_CHILD=") + child + " /proc/" +
+                                std::to_string(getpid()) + "/exe";
+        FILE* p = popen(cmd.c_str(), "r");
+        char what[32] = {};
+        const bool ok =
+            p && std::fscanf(p, "%31s cpu %lf rss %ld main %lf", what, &cpu, &rss, &main) == 4;
+        if (p) pclose(p);
+        return ok;
+    };
+    for (auto _ : state) {
+        double gameCpu = 0, minimalCpu = 0, gameMain = 0, minimalMain = 0;
+        long gameRss = 0, minimalRss = 0;
+        if (!run("game", gameCpu, gameRss, gameMain) ||
+            !run("minimal", minimalCpu, minimalRss, minimalMain)) {
+            state.SkipWithError("a child window did not report");
+            return;
+        }
+        // Whole process (GL worker threads, audio mixing included), and its game thread.
+        state.counters["menu_cpu_pct"] = gameCpu * 100;
+        state.counters["menu_game_thread_pct"] = gameMain * 100;
+        state.counters["minimal_cpu_pct"] = minimalCpu * 100;
+        state.counters["minimal_main_thread_pct"] = minimalMain * 100;
+        state.counters["game_rss_mb"] = static_cast<double>(gameRss) / 1024;
+        state.counters["minimal_rss_mb"] = static_cast<double>(minimalRss) / 1024;
+        state.counters["rss_over_mb"] = static_cast<double>(gameRss - minimalRss) / 1024;
+    }
+}
+BENCHMARK(BM_IdleMenuAndMemory)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace vorna
+
+// The children are this program run again with VORNA_BENCH_CHILD set.
+int main(int argc, char** argv) {
+    if (const char* c = std::getenv("VORNA_BENCH_CHILD"))
+        return std::strcmp(c, "game") == 0 ? vorna::GameWindowChild() : vorna::MinimalWindowChild();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,269 @@
+// The window draws through the GPU, screenshots through the reference rasteriser: every
+// scene of the game, drawn both ways at a phone, a tablet and a landscape size, must show
+// the same pixels within a small tolerance. Needs a display with OpenGL (scripts/test.sh
+// runs the tests under Xvfb, Mesa's software GL); skips, saying so, without one.
+#include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/DrawListBuilder.h"
+#include "engine/render/GpuRenderer.h"
+#include "engine/render/Renderer.h"
+#include "fixtures/render/SceneKit.h"
+#include "support/GameHarness.h"
+
+namespace vorna {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Difference {
+    double mean = 0;      // mean of the largest channel difference per pixel
+    double farShare = 0;  // share of pixels off by more than kFar
+    int worst = 0;
+};
+constexpr int kFar = 48;
+
+Difference Compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    Difference d;
+    const std::size_t n = a.size() / 4;
+    std::size_t far = 0;
+    double sum = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        int m = 0;
+        for (int c = 0; c < 3; ++c)
+            m = std::max(m, std::abs(a[i * 4 + static_cast<std::size_t>(c)] -
+                                     b[i * 4 + static_cast<std::size_t>(c)]));
+        sum += m;
+        if (m > kFar) ++far;
+        d.worst = std::max(d.worst, m);
+    }
+    d.mean = n ? sum / static_cast<double>(n) : 0;
+    d.farShare = n ? static_cast<double>(far) / static_cast<double>(n) : 0;
+    return d;
+}
+
+// A hidden window and a GL renderer of the named driver, or the reason there is none.
+class Gpu {
+  public:
+    explicit Gpu(const char* driver) {
+        if (!std::getenv("DISPLAY")) {
+            why_ = "no display (DISPLAY unset; scripts/test.sh runs the tests under xvfb-run)";
+            return;
+        }
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        // Mesa keeps a few allocations to the end and its driver is unloaded before the
+        // leak check runs; kept loaded, the check can name it (and tests/lsan.supp
+        // excuses it).
+        for (const char* lib : {"libGLX_mesa.so.0", "libEGL_mesa.so.0", "libgallium_dri.so",
+                                "swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+            dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            why_ = std::string("no video: ") + SDL_GetError();
+            return;
+        }
+        video_ = true;
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
+        window_ = SDL_CreateWindow("gpu test", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (window_)
+            renderer_ = SDL_CreateRenderer(window_, -1,
+                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        SDL_RendererInfo info{};
+        if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 ||
+            std::string(info.name) != driver) {
+            why_ = std::string("no ") + driver + " renderer: " + SDL_GetError();
+            return;
+        }
+        gpu_ = GpuRenderer::Create(renderer_, &why_);
+    }
+    ~Gpu() {
+        gpu_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    explicit operator bool() const { return gpu_ != nullptr; }
+    const std::string& why() const { return why_; }
+
+    // The list drawn into a texture of its size, read back as RGBA rows.
+    std::vector<std::uint8_t> Draw(const DrawList& list) {
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(list.width) *
+                                     static_cast<std::size_t>(list.height) * 4);
+        SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                                SDL_TEXTUREACCESS_TARGET, list.width, list.height);
+        if (!target) {
+            ADD_FAILURE() << "no target: " << SDL_GetError();
+            return px;
+        }
+        gpu_->Submit(list, target);
+        SDL_SetRenderTarget(renderer_, target);
+        EXPECT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(),
+                                       list.width * 4),
+                  0)
+            << SDL_GetError();
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_DestroyTexture(target);
+        return px;
+    }
+
+  private:
+    bool video_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<GpuRenderer> gpu_;
+    std::string why_;
+};
+
+struct Size {
+    int width, height;
+};
+constexpr Size kSizes[] = {{540, 960}, {1536, 2048}, {1280, 720}};
+
+// Both renderings side by side, for a look when they differ.
+void Keep(const fs::path& file, const Framebuffer& reference,
+          const std::vector<std::uint8_t>& gpu) {
+    Framebuffer both;
+    both.Resize(reference.width * 2, reference.height);
+    for (int y = 0; y < reference.height; ++y) {
+        const std::size_t row =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(reference.width) * 4;
+        std::copy_n(reference.rgba.begin() + static_cast<std::ptrdiff_t>(row), reference.width * 4,
+                    both.rgba.begin() + static_cast<std::ptrdiff_t>(row * 2));
+        std::copy_n(
+            gpu.begin() + static_cast<std::ptrdiff_t>(row), reference.width * 4,
+            both.rgba.begin() + static_cast<std::ptrdiff_t>(
+                                    row * 2 + static_cast<std::size_t>(reference.width) * 4));
+    }
+    Renderer::SavePng(both, file, nullptr);
+}
+
+void ExpectSame(Gpu& gpu, Renderer& reference, const World& world, const std::string& what) {
+    for (const Size& s : kSizes) {
+        DrawList list;
+        reference.builder().Build(world, s.width, s.height, list);
+        Framebuffer ref;
+        ref.Resize(s.width, s.height);
+        reference.Submit(list, ref);
+        const std::vector<std::uint8_t> px = gpu.Draw(list);
+        reference.builder().EndFrame();
+        const Difference d = Compare(ref.rgba, px);
+        const std::string name =
+            what + " at " + std::to_string(s.width) + "x" + std::to_string(s.height);
+        const bool ok = d.mean < 1.5 && d.farShare < 0.001;
+        EXPECT_TRUE(ok) << name << ": mean difference " << d.mean << ", " << d.farShare * 100
+                        << " % of pixels off by more than " << kFar << ", worst " << d.worst;
+        if (std::getenv("VORNA_KEEP_RENDERS"))
+            std::printf("%s: mean %.3f, far %.4f %%, worst %d\n", name.c_str(), d.mean,
+                        d.farShare * 100, d.worst);
+        if (!ok || std::getenv("VORNA_KEEP_RENDERS")) {
+            std::string file = name;
+            for (char& c : file)
+                if (c == ' ' || c == '/') c = '_';
+            Keep(fs::path(::testing::TempDir()) / ("gpu-vs-reference-" + file + ".png"), ref, px);
+        }
+    }
+}
+
+std::vector<std::string> Scenes() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(fs::path(VORNA_SOURCE_ASSETS) / "scenes"))
+        if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class GpuMatchesReference : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GpuMatchesReference, EveryScene) {
+    Gpu gpu(GetParam());
+    if (!gpu) GTEST_SKIP() << "GPU drawing not available: " << gpu.why();
+    const std::vector<std::string> scenes = Scenes();
+    ASSERT_FALSE(scenes.empty());
+    for (const std::string& scene : scenes) {
+        test::GameHarness h;
+        if (!h.Load(scene)) continue;
+        // Settled, and caught mid-fade too: both are screens a player sees.
+        h.Frames(6);
+        Renderer reference;
+        ExpectSame(gpu, reference, h.world(), scene + " arriving");
+        h.Wait(3);
+        ExpectSame(gpu, reference, h.world(), scene + " settled");
+    }
+}
+
+// What the scenes may not show yet: rotation, mirroring, every fill, nested masks,
+// nine-slice at odd scales, full-bleed pictures, tints and outlined text.
+TEST_P(GpuMatchesReference, EveryFeature) {
+    Gpu gpu(GetParam());
+    if (!gpu) GTEST_SKIP() << "GPU drawing not available: " << gpu.why();
+    using scenekit::MakeSprite;
+    using scenekit::Rgba;
+    scenekit::Scene s;
+    const Sprite photo = MakeSprite("photo", 300, 200, [](int x, int y) {
+        return Rgba{x * 255 / 300, y * 255 / 200, (x ^ y) & 255, 255};
+    });
+    const Sprite disc = MakeSprite("disc", 64, 64, [](int x, int y) {
+        const float d = std::hypot(static_cast<float>(x) - 31.5f, static_cast<float>(y) - 31.5f);
+        return Rgba{255, 255, 255, d < 30 ? 255 : (d < 31 ? static_cast<int>((31 - d) * 255) : 0)};
+    });
+    const Sprite panel = MakeSprite("panel", 48, 48, [](int x, int y) {
+        const bool edge = x < 6 || y < 6 || x > 41 || y > 41;
+        return Rgba{edge ? 250 : 40, edge ? 200 : 60, edge ? 40 : 90, 255};
+    });
+    Image* bg = s.AddImage("Bg", {540, 960}, {1080, 1920}, Color::White());
+    bg->sprite = photo;
+    bg->fullBleed = true;
+    Image* spin = s.AddImage("Spin", {250, 1600}, {300, 200}, Color(1, 0.8f, 0.8f, 0.9f));
+    spin->sprite = photo;
+    spin->gameObject()->rect().localEulerAngles = {0, 0, 33};
+    Image* mirror = s.AddImage("Mirror", {800, 1600}, {300, 200}, Color::White());
+    mirror->sprite = photo;
+    mirror->gameObject()->rect().localScale = {-1, 1, 1};
+    const FillMethod methods[] = {FillMethod::Horizontal, FillMethod::Vertical,
+                                  FillMethod::Radial360};
+    for (int i = 0; i < 6; ++i) {
+        Image* f = s.AddImage("Fill", {150.f + 160.f * static_cast<float>(i), 1300}, {140, 140},
+                              Color(0.2f, 0.9f, 0.4f, 1));
+        if (i % 2)
+            f->sprite = disc;
+        else
+            f->cornerRadius = 30;
+        f->filled = true;
+        f->fillMethod = methods[i / 2];
+        f->fillOrigin = i % 4;
+        f->fillAmount = 0.3f + 0.12f * static_cast<float>(i);
+        f->fillClockwise = i % 3 != 0;
+    }
+    Image* sliced = s.AddImage("Panel", {540, 1000}, {937, 301}, Color::White());
+    sliced->sprite = panel;
+    sliced->sliceBorder = 12;
+    sliced->sliceScale = 2.3f;
+    Image* outer = s.AddImage("Outer", {540, 600}, {700, 400}, Color::White());
+    outer->cornerRadius = 60;
+    outer->gameObject()->AddComponent<Mask>();
+    Image* inner = s.AddImage("Inner", {150, 0}, {400, 400}, Color::White(), outer->gameObject());
+    inner->sprite = disc;
+    inner->gameObject()->AddComponent<Mask>();
+    Image* deep = s.AddImage("Deep", {-100, 0}, {800, 500}, Color::White(), inner->gameObject());
+    deep->sprite = photo;
+    Text* t = s.AddText("Words", {540, 250}, {900, 200}, "Masks, fills — Купе セダン", 70);
+    t->outline = Color(0, 0, 0, 1);
+    t->color = Color(1, 0.9f, 0.3f, 1);
+    Text* tilted = s.AddText("Tilted", {540, 100}, {900, 100}, "Tilted text", 50);
+    tilted->gameObject()->rect().localEulerAngles = {0, 0, -8};
+    s.Install();
+    ExpectSame(gpu, s.renderer, s.world, "features");
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, GpuMatchesReference, ::testing::Values("opengl", "opengles2"),
+                         [](const auto& p) { return std::string(p.param); });
+
+}  // namespace
+}  // namespace vorna
