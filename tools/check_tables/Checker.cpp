@@ -434,7 +434,7 @@ class Checker {
     }
 
     void CheckLogos() {
-        auto rows = Load(kLogos, {"id", "mark", "country"});
+        auto rows = Load(kLogos, {"id", "mark", "country", "icon"});
         CheckIds(kLogos, rows, 1);
         CheckCount(kLogos, rows.size(), limits_.logos, "logos");
         for (const Row* r : Complete(rows)) {
@@ -442,8 +442,18 @@ class Checker {
             if (!IsCountryCode((*r)[2])) {
                 Refuse(kLogos, r->line, "country " + Quoted((*r)[2]) + " is not a two-letter code");
             }
+            // The icon names a file of the icon package; nothing but a plain name may.
+            const std::string& icon = (*r)[3];
+            bool plain = !icon.empty() && std::all_of(icon.begin(), icon.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+            });
+            if (!plain) {
+                Refuse(kLogos, r->line,
+                       "icon " + Quoted(icon) + " is not a mark name (lower-case letters and digits)");
+            }
         }
         CheckUnique(kLogos, rows, "brand", [](const Row& r) { return r[1]; });
+        CheckUnique(kLogos, rows, "icon", [](const Row& r) { return r[3]; });
     }
 
     void CheckCollection() {

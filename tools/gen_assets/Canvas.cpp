@@ -19,6 +19,19 @@ float SignedArea(const std::vector<Vec2>& c) {
   return s;
 }
 
+// The summed winding of a pixel (fractional at edges) turned into its coverage.
+float Coverage(float winding, FillRule rule) {
+  switch (rule) {
+    case FillRule::Union: return Clamp01(winding);
+    case FillRule::NonZero: return Clamp01(std::fabs(winding));
+    case FillRule::EvenOdd: {
+      float t = std::fmod(std::fabs(winding), 2.0f);
+      return t > 1.0f ? 2.0f - t : t;
+    }
+  }
+  return 0;
+}
+
 int CurveSteps(float approxLength) {
   return std::clamp(static_cast<int>(approxLength / 3.0f), 4, 96);
 }
@@ -93,6 +106,12 @@ Path& Path::Close(bool hole) {
     if (positive == hole) std::reverse(current_.begin(), current_.end());
     contours_.push_back(std::move(current_));
   }
+  current_.clear();
+  return *this;
+}
+
+Path& Path::CloseAsDrawn() {
+  if (current_.size() > 2) contours_.push_back(std::move(current_));
   current_.clear();
   return *this;
 }
@@ -366,14 +385,14 @@ class Accumulator {
   }
 
   template <class F>
-  void Rows(F&& out) {
+  void Rows(FillRule rule, F&& out) {
     std::vector<float> cov(static_cast<size_t>(w_));
     for (int y = 0; y < h_; ++y) {
       const float* row = &cells_[static_cast<size_t>(y) * stride_];
       float acc = 0;
       for (int x = 0; x < w_; ++x) {
         acc += row[x];
-        cov[static_cast<size_t>(x)] = Clamp01(acc);
+        cov[static_cast<size_t>(x)] = Coverage(acc, rule);
       }
       out(y, cov.data());
     }
@@ -467,7 +486,7 @@ void Rasterize(const Path& path, int w, int h,
     }
   }
   int bw = bx1 - bx0;
-  acc.Rows([&](int y, const float* cov) { out(y + by0, bx0, bw, cov); });
+  acc.Rows(path.Rule(), [&](int y, const float* cov) { out(y + by0, bx0, bw, cov); });
 }
 
 // ---- Canvas -----------------------------------------------------------------------------

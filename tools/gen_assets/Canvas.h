@@ -36,6 +36,10 @@ Vec2 Rotate(Vec2 v, float radians);
 
 constexpr float kPi = 3.14159265358979f;
 
+// How the windings of overlapping contours combine. Union is the drawing default (see
+// Path); NonZero and EvenOdd are SVG's rules, for outlines drawn elsewhere.
+enum class FillRule { Union, NonZero, EvenOdd };
+
 // Closed contours, curves flattened when added. Every contour is oriented on Close():
 // solid ones add coverage, holes remove it, so overlapping solids simply merge.
 class Path {
@@ -44,6 +48,13 @@ class Path {
   Path& LineTo(float x, float y);
   Path& CubicTo(float c1x, float c1y, float c2x, float c2y, float x, float y);
   Path& Close(bool hole = false);
+  // Ends the contour with the direction it was drawn in, for the SVG fill rules.
+  Path& CloseAsDrawn();
+  Path& SetFillRule(FillRule rule) {
+    rule_ = rule;
+    return *this;
+  }
+  FillRule Rule() const { return rule_; }
 
   Path& Polygon(const std::vector<Vec2>& pts, bool hole = false);
   Path& Rect(float x, float y, float w, float h, bool hole = false);
@@ -69,6 +80,7 @@ class Path {
  private:
   std::vector<std::vector<Vec2>> contours_;
   std::vector<Vec2> current_;
+  FillRule rule_ = FillRule::Union;
 };
 
 // Points of a circle arc, angles in radians (0 = +x, growing towards +y on screen).

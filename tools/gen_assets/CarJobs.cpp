@@ -36,7 +36,7 @@ CarFacts FactsForCar(const Tables& t, const CarRow& car) {
 
 void AddPicture(Jobs& jobs, std::string path, CarFacts facts) {
   jobs.push_back({std::move(path),
-                  [facts](const std::string& full) { return WritePng(full, CarPicture(facts), false); }, 3});
+                  [facts](const std::string& full) { return WriteJpeg(full, CarPicture(facts)); }, 3});
 }
 
 }  // namespace
@@ -78,11 +78,11 @@ void AddCarJobs(Jobs& jobs, const Tables& t) {
     for (int id = 1; id <= kFallbackCars; ++id) {
       CarRow row;
       row.id = id;
-      AddPicture(jobs, "images/level_1/" + std::to_string(id) + ".png", FactsForCar(t, row));
+      AddPicture(jobs, "images/level_1/" + std::to_string(id) + ".jpg", FactsForCar(t, row));
     }
   } else {
     for (const auto& car : t.cars) {
-      AddPicture(jobs, "images/level_1/" + std::to_string(car.id) + ".png", FactsForCar(t, car));
+      AddPicture(jobs, "images/level_1/" + std::to_string(car.id) + ".jpg", FactsForCar(t, car));
     }
   }
   std::vector<NamedRow> laps = t.laps;
@@ -98,7 +98,7 @@ void AddCarJobs(Jobs& jobs, const Tables& t) {
       int secs = (time->second / 100) * 60 + time->second % 100;
       hp = std::clamp(1000 - (secs - 395) * 6, 150, 1100);
     }
-    AddPicture(jobs, "images/level_2/" + std::to_string(lap.id) + ".png", FactsForName(t, lap.name, lap.year, hp, "lap:" + std::to_string(lap.id) + ":"));
+    AddPicture(jobs, "images/level_2/" + std::to_string(lap.id) + ".jpg", FactsForName(t, lap.name, lap.year, hp, "lap:" + std::to_string(lap.id) + ":"));
   }
 }
 

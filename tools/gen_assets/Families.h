@@ -19,7 +19,8 @@ using Jobs = std::vector<Job>;
 
 void AddCarJobs(Jobs& jobs, const Tables& tables);
 void AddFlagJobs(Jobs& jobs, const Tables& tables);
-void AddLogoJobs(Jobs& jobs, const Tables& tables);
+class IconSet;
+void AddLogoJobs(Jobs& jobs, const Tables& tables, const IconSet& icons);
 void AddCollectionJobs(Jobs& jobs, const Tables& tables);
 void AddUiJobs(Jobs& jobs);
 void AddSoundJobs(Jobs& jobs);

@@ -1,10 +1,15 @@
-// Brand emblems: a frame, a motif and a colour scheme, combined so that no two logo ids
-// share all three. No letters: the logos quiz asks which brand an emblem is.
+// Logos: the real mark of each brand of logos.csv, from the icon package, in the brand's
+// colour on a neutral disc. Without the package, invented emblems (a frame, a motif and a
+// colour scheme that no two ids share) keep an offline build complete.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
 
 #include "Families.h"
+#include "Icons.h"
 #include "Output.h"
+#include "SvgPath.h"
 
 namespace gen {
 
@@ -165,7 +170,7 @@ void Motif(Canvas& c, int motif, const Scheme& s, float r, const Mask* clip) {
   c.Fill(p, paint, 1.0f, clip);
 }
 
-Canvas Logo(int id) {
+Canvas Emblem(int id) {
   // Frame and motif: within each run of kFrames ids the frame changes; the motif steps
   // with the run, so the pair repeats only after kFrames * kMotifs ids.
   int i = id - 1;
@@ -194,13 +199,95 @@ Canvas Logo(int id) {
   return c;
 }
 
+// Pale marks go on a dark disc, the others on a light one, so every mark stands out.
+Canvas MarkOnDisc(const Icon& icon) {
+  Canvas c(kSize, kSize);
+  bool dark = Luma(icon.color) > 0.62f;
+  Color face = dark ? Hex(0x24272B) : Hex(0xF2F3F5);
+  Path disc = Path().Circle(kC, kC, 232);
+  Canvas shadow(kSize, kSize);
+  shadow.Fill(Path().Circle(kC, kC + 8, 232), WithAlpha(kBlack, 0.3f));
+  shadow.Blur(6);
+  c.Composite(shadow);
+  c.Fill(disc, Paint::Linear({0, kC - 232}, {0, kC + 232}, {{0.0f, Lighten(face, 0.12f)}, {1.0f, Darken(face, 0.1f)}}));
+  c.Fill(Path().Ring(kC, kC, 232, 222), dark ? Hex(0x3A3E44) : Hex(0xC9CDD2));
+  // The package draws every mark in a 24 x 24 box.
+  constexpr float kMark = 300;
+  float scale = kMark / 24.0f;
+  auto mark = ParseSvgPath(icon.d, scale, {kC - kMark / 2, kC - kMark / 2});
+  if (mark) c.Fill(*mark, WithAlpha(icon.color, 1.0f));
+  return c;
+}
+
+// The US makers as one brand: white stars on blue over red and white stripes.
+Canvas StarsOnDisc() {
+  Canvas c(kSize, kSize);
+  Path disc = Path().Circle(kC, kC, 232);
+  Mask inside = c.MakeMask(disc);
+  Canvas shadow(kSize, kSize);
+  shadow.Fill(Path().Circle(kC, kC + 8, 232), WithAlpha(kBlack, 0.3f));
+  shadow.Blur(6);
+  c.Composite(shadow);
+  c.Fill(disc, kWhite);
+  for (int i = 0; i < 7; ++i) {
+    float y = kC - 232 + static_cast<float>(i) * 2 * 464.0f / 13.0f;
+    c.Fill(Path().Rect(0, y, kSize, 464.0f / 13.0f), Hex(0xB22234), 1.0f, &inside);
+  }
+  c.Fill(Path().Rect(0, 0, kC, kC), Hex(0x3C3B6E), 1.0f, &inside);
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      float x = kC - 190 + static_cast<float>(col) * 70 + static_cast<float>(row % 2) * 20, y = kC - 180 + static_cast<float>(row) * 62;
+      c.Fill(Path().Star(x + 20, y + 20, 22, 9, 5), kWhite, 1.0f, &inside);
+    }
+  }
+  c.Fill(Path().Ring(kC, kC, 232, 222), Hex(0xC9CDD2));
+  return c;
+}
+
 }  // namespace
 
-void AddLogoJobs(Jobs& jobs, const Tables& tables) {
+void AddLogoJobs(Jobs& jobs, const Tables& tables, const IconSet& icons) {
   int n = std::max(kMinLogos, tables.logoCount);
+  std::map<int, Icon> marks;
+  if (!icons.Empty()) {
+    for (const auto& row : tables.logos) {
+      auto icon = icons.Find(row.icon);
+      if (icon && ParseSvgPath(icon->d, 1, {0, 0})) {
+        marks[row.id] = *icon;
+      } else {
+        Warn("logos.csv", row.line, "no mark '" + row.icon + "' in the icon package: drawing an emblem");
+      }
+    }
+  }
   for (int id = 1; id <= n; ++id) {
-    jobs.push_back({"images/car_logos/" + std::to_string(id) + ".png",
-                    [id](const std::string& full) { return WritePng(full, Logo(id), true); }, 2});
+    auto it = marks.find(id);
+    std::string path = "images/car_logos/" + std::to_string(id) + ".png";
+    if (it != marks.end()) {
+      jobs.push_back({path, [icon = it->second](const std::string& full) { return WritePng(full, MarkOnDisc(icon), true); }, 2});
+    } else {
+      jobs.push_back({path, [id](const std::string& full) { return WritePng(full, Emblem(id), true); }, 2});
+    }
+  }
+  // The brand screen shows the marks of its eight brands; the US makers share the flag's
+  // stars instead of one maker's mark.
+  struct BrandMark {
+    const char* brand;
+    const char* icon;
+  };
+  const BrandMark brands[] = {{"BMW", "bmw"},         {"MERCEDES", "amg"},     {"AUDI", "audi"},   {"PORSCHE", "porsche"},
+                              {"FERRARI", "ferrari"}, {"VOLKSWAGEN", "volkswagen"}, {"TOYOTA", "toyota"}, {"USA", ""}};
+  int fallback = 1;
+  for (const auto& b : brands) {
+    std::string path = std::string("images/brands/") + b.brand + ".png";
+    auto icon = icons.Find(b.icon);
+    if (icon) {
+      jobs.push_back({path, [icon = *icon](const std::string& full) { return WritePng(full, MarkOnDisc(icon), true); }, 2});
+    } else if (std::string(b.brand) == "USA") {
+      jobs.push_back({path, [](const std::string& full) { return WritePng(full, StarsOnDisc(), true); }, 2});
+    } else {
+      int id = kMinLogos + fallback++;
+      jobs.push_back({path, [id](const std::string& full) { return WritePng(full, Emblem(id), true); }, 2});
+    }
   }
 }
 

@@ -3,8 +3,12 @@
 #include <png.h>
 
 #include <cmath>
+#include <csetjmp>
 #include <cstdio>
 #include <filesystem>
+
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
 
 namespace gen {
 
@@ -41,6 +45,42 @@ bool WriteRows(FILE* f, int w, int h, const uint8_t* data, bool alpha, int level
   return true;
 }
 
+struct JpegError {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+};
+
+// Kept free of C++ objects as well: libjpeg's errors come back by longjmp too.
+bool WriteJpegRows(FILE* f, int w, int h, const uint8_t* rgb, int quality) {
+  jpeg_compress_struct cinfo{};
+  JpegError err{};
+  cinfo.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1); };
+  if (setjmp(err.jump)) {
+    jpeg_destroy_compress(&cinfo);
+    return false;
+  }
+  jpeg_create_compress(&cinfo);
+  jpeg_stdio_dest(&cinfo, f);
+  cinfo.image_width = static_cast<JDIMENSION>(w);
+  cinfo.image_height = static_cast<JDIMENSION>(h);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, quality, TRUE);
+  cinfo.optimize_coding = TRUE;  // a few percent smaller, and still the same bytes every run
+  // No JFIF comment or EXIF block: nothing but pixels goes into a quiz picture.
+  jpeg_start_compress(&cinfo, TRUE);
+  size_t stride = static_cast<size_t>(w) * 3u;
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(rgb + stride * cinfo.next_scanline);
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  return true;
+}
+
 void Put16(std::vector<uint8_t>& out, uint32_t v) {
   out.push_back(static_cast<uint8_t>(v & 0xFF));
   out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
@@ -71,6 +111,16 @@ bool WritePng(const std::string& path, const Canvas& canvas, bool withAlpha, int
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   bool ok = WriteRows(f, canvas.Width(), canvas.Height(), bytes.data(), withAlpha, level);
+  ok = (std::fclose(f) == 0) && ok;
+  return ok;
+}
+
+bool WriteJpeg(const std::string& path, const Canvas& canvas, int quality) {
+  if (!MakeParents(path)) return false;
+  std::vector<uint8_t> bytes = canvas.ToBytes(false);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = WriteJpegRows(f, canvas.Width(), canvas.Height(), bytes.data(), quality);
   ok = (std::fclose(f) == 0) && ok;
   return ok;
 }

@@ -183,7 +183,10 @@ Tables LoadTables(const std::string& dir) {
   Table logos = LoadTable(dir + "/logos.csv");
   int maxLogo = 0;
   for (const auto& row : logos.rows) {
-    if (auto id = ParseInt(logos.Get(row, "id")); id && *id > 0) maxLogo = std::max(maxLogo, *id);
+    auto id = ParseInt(logos.Get(row, "id"));
+    if (!id || *id <= 0) continue;
+    maxLogo = std::max(maxLogo, *id);
+    out.logos.push_back({*id, logos.Get(row, "mark"), logos.Get(row, "icon"), row.line});
   }
   out.logoCount = maxLogo;
 

@@ -50,13 +50,21 @@ struct NamedRow {  // the lap-time and card tables: an id, a car name, a year
   int year = 0;
 };
 
+struct LogoRow {
+  int id = 0;
+  std::string mark;
+  std::string icon;  // the mark's name in the icon package
+  int line = 0;
+};
+
 struct Tables {
   std::vector<CarRow> cars;            // empty when cars.csv is missing
   std::map<int, StyleRow> styles;      // by car id
   std::vector<NamedRow> laps;          // compare_nurburgring.csv, with time kept in hp's place
   std::map<int, int> lapTimes;         // id -> minutes*100+seconds
   std::vector<NamedRow> cards;         // collection.csv
-  int logoCount = 0;                   // rows of logos.csv
+  int logoCount = 0;                   // highest id of logos.csv
+  std::vector<LogoRow> logos;          // logos.csv
   std::vector<std::string> flagCodes;  // flag_codes.txt
 };
 

@@ -1,5 +1,5 @@
 // gen_assets: draws and synthesizes every placeholder picture and sound of the game.
-//   gen_assets --out DIR [--tables DIR] [--only PREFIX] [--jobs N]
+//   gen_assets --out DIR [--tables DIR] [--icons DIR] [--only PREFIX] [--jobs N]
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -14,9 +14,10 @@
 #endif
 
 #include "Families.h"
+#include "Icons.h"
 
 int main(int argc, char** argv) {
-  std::string out, tablesDir, only;
+  std::string out, tablesDir, only, iconsDir;
   unsigned threads = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
       out = next();
     } else if (a == "--tables") {
       tablesDir = next();
+    } else if (a == "--icons") {
+      iconsDir = next();
     } else if (a == "--only") {
       only = next();
     } else if (a == "--jobs") {
@@ -35,7 +38,7 @@ int main(int argc, char** argv) {
     }
   }
   if (out.empty()) {
-    std::fprintf(stderr, "usage: gen_assets --out DIR [--tables DIR] [--only PREFIX] [--jobs N]\n");
+    std::fprintf(stderr, "usage: gen_assets --out DIR [--tables DIR] [--icons DIR] [--only PREFIX] [--jobs N]\n");
     return 2;
   }
 #if defined(__GLIBC__)
@@ -52,7 +55,12 @@ int main(int argc, char** argv) {
   gen::AddSoundJobs(jobs);
   gen::AddCarJobs(jobs, tables);
   gen::AddCollectionJobs(jobs, tables);
-  gen::AddLogoJobs(jobs, tables);
+  gen::IconSet icons;
+  if (!icons.Load(iconsDir)) {
+    std::fprintf(stderr, "gen_assets: warning: no icon package at '%s' (run scripts/install-deps.sh): the logos are invented emblems\n",
+                 iconsDir.c_str());
+  }
+  gen::AddLogoJobs(jobs, tables, icons);
   gen::AddFlagJobs(jobs, tables);
   if (!only.empty()) {
     std::erase_if(jobs, [&](const gen::Job& j) { return j.path.rfind(only, 0) != 0; });
