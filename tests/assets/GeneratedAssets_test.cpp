@@ -2,9 +2,11 @@
 // resource path must exist after a build and decode, and the car pictures must be usable
 // as quiz questions (one distinct picture per car, nothing written into the file).
 #include <gtest/gtest.h>
-#include <png.h>
+
+#include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +19,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/assets/Resources.h"
 
 namespace {
 
@@ -89,25 +93,15 @@ struct Picture {
   const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4]; }
 };
 
-std::optional<Picture> LoadPng(const std::string& path) {
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, path.c_str())) return std::nullopt;
-  img.format = PNG_FORMAT_RGBA;
-  Picture p;
-  p.w = static_cast<int>(img.width);
-  p.h = static_cast<int>(img.height);
-  p.rgba.resize(PNG_IMAGE_SIZE(img));
-  if (!png_image_finish_read(&img, nullptr, p.rgba.data(), 0, nullptr)) {
-    png_image_free(&img);
-    return std::nullopt;
-  }
-  return p;
+// Decoded the way the game decodes pictures.
+std::optional<Picture> LoadPicture(const std::string& path) {
+  auto tex = vorna::Resources::Decode(path);
+  if (!tex) return std::nullopt;
+  return Picture{tex->width, tex->height, tex->rgba};
 }
 
 // Chunk types of a PNG file, in order.
-std::vector<std::string> PngChunks(const std::string& path) {
-  auto b = Bytes(path);
+std::vector<std::string> PngChunks(const std::vector<uint8_t>& b) {
   std::vector<std::string> types;
   for (size_t pos = 8; pos + 12 <= b.size();) {
     uint32_t len = (uint32_t{b[pos]} << 24) | (uint32_t{b[pos + 1]} << 16) | (uint32_t{b[pos + 2]} << 8) | b[pos + 3];
@@ -115,6 +109,18 @@ std::vector<std::string> PngChunks(const std::string& path) {
     pos += 12 + len;
   }
   return types;
+}
+
+// Marker bytes of a JPEG file's header segments, up to the picture data.
+std::vector<int> JpegMarkers(const std::vector<uint8_t>& b) {
+  std::vector<int> markers;
+  for (size_t pos = 2; pos + 4 <= b.size() && b[pos] == 0xFF;) {
+    int m = b[pos + 1];
+    markers.push_back(m);
+    if (m == 0xDA) break;  // start of scan: pixels follow
+    pos += 2 + ((size_t{b[pos + 2]} << 8) | b[pos + 3]);
+  }
+  return markers;
 }
 
 struct Wav {
@@ -199,7 +205,15 @@ std::set<std::string> PicturePaths() {
   return p;
 }
 
-std::string Png(const std::string& resource) { return kGenerated + "/" + resource + ".png"; }
+// The generated file of a resource, under the first extension the game's loader tries
+// that exists; empty when there is none.
+std::string File(const std::string& resource) {
+  for (const char* ext : {".png", ".jpg", ".jpeg"}) {
+    std::string f = kGenerated + "/" + resource + ext;
+    if (std::filesystem::exists(f)) return f;
+  }
+  return {};
+}
 
 std::string Report(const std::vector<std::string>& problems) {
   std::ostringstream os;
@@ -210,16 +224,16 @@ std::string Report(const std::vector<std::string>& problems) {
 
 // ---- Every named resource -------------------------------------------------------------------
 
-TEST(GeneratedAssets, EveryPicturePathResolvesToADecodablePng) {
+TEST(GeneratedAssets, EveryPicturePathResolvesToADecodablePicture) {
   auto paths = PicturePaths();
   ASSERT_GT(paths.size(), 1000u) << "far fewer resources than the game names";
   std::vector<std::string> problems;
   for (const auto& r : paths) {
-    if (!std::filesystem::exists(Png(r))) {
+    if (File(r).empty()) {
       problems.push_back(r + ": no file");
       continue;
     }
-    auto pic = LoadPng(Png(r));
+    auto pic = LoadPicture(File(r));
     if (!pic || pic->w < 16 || pic->h < 16) problems.push_back(r + ": does not decode as a picture");
   }
   EXPECT_TRUE(problems.empty()) << Report(problems);
@@ -331,7 +345,7 @@ TEST_P(CarPictures, AreOpaque800x500AndDifferentForEveryCar) {
   std::vector<std::string> problems;
   for (const auto& r : PicturePaths()) {
     if (r.rfind(folder, 0) != 0) continue;
-    auto pic = LoadPng(Png(r));
+    auto pic = LoadPicture(File(r));
     if (!pic) continue;  // reported by the path test
     if (pic->w != 800 || pic->h != 500) problems.push_back(r + ": not 800x500");
     if (pic->At(0, 0)[3] != 255 || pic->At(799, 499)[3] != 255) problems.push_back(r + ": not opaque");
@@ -350,12 +364,142 @@ TEST_P(CarPictures, AreOpaque800x500AndDifferentForEveryCar) {
 
 INSTANTIATE_TEST_SUITE_P(GeneratedAssets, CarPictures, ::testing::Values("images/level_1/", "images/level_2/"));
 
-TEST(GeneratedAssets, PicturesCarryNoTextChunks) {
-  // A tEXt chunk naming the car or brand would hand the answer to anyone who looks.
+// A perceptual hash (DCT of a 32x32 grey thumbnail, the 8x8 lowest frequencies but the
+// mean, each above or below their median): pictures a player would call the same
+// picture, one recoloured or shifted a little, hash alike, whatever their exact pixels.
+uint64_t PerceptualHash(const Picture& p) {
+  constexpr int n = 32;
+  std::vector<double> grey(n * n, 0.0), count(n * n, 0.0);
+  for (int y = 0; y < p.h; ++y) {
+    for (int x = 0; x < p.w; ++x) {
+      const uint8_t* px = p.At(x, y);
+      size_t cell = static_cast<size_t>((y * n / p.h) * n + (x * n / p.w));
+      grey[cell] += 0.299 * px[0] + 0.587 * px[1] + 0.114 * px[2];
+      count[cell] += 1;
+    }
+  }
+  for (size_t i = 0; i < grey.size(); ++i) grey[i] /= std::max(1.0, count[i]);
+  auto dct = [&](const std::vector<double>& in, bool rows) {
+    std::vector<double> out(n * n, 0.0);
+    for (int a = 0; a < n; ++a) {
+      for (int k = 0; k < 8; ++k) {
+        double sum = 0;
+        for (int i = 0; i < n; ++i) {
+          double v = rows ? in[static_cast<size_t>(a * n + i)] : in[static_cast<size_t>(i * n + a)];
+          sum += v * std::cos(M_PI * (i + 0.5) * k / n);
+        }
+        if (rows) {
+          out[static_cast<size_t>(a * n + k)] = sum;
+        } else {
+          out[static_cast<size_t>(k * n + a)] = sum;
+        }
+      }
+    }
+    return out;
+  };
+  auto freq = dct(dct(grey, true), false);
+  std::vector<double> low;
+  for (int v = 0; v < 8; ++v) {
+    for (int u = 0; u < 8; ++u) {
+      if (u + v > 0) low.push_back(freq[static_cast<size_t>(v * n + u)]);
+    }
+  }
+  std::vector<double> sorted = low;
+  std::nth_element(sorted.begin(), sorted.begin() + 31, sorted.end());
+  double median = sorted[31];
+  uint64_t h = 0;
+  for (size_t i = 0; i < low.size(); ++i) {
+    if (low[i] > median) h |= uint64_t{1} << i;
+  }
+  return h;
+}
+
+TEST(GeneratedAssets, NoTwoCarPicturesAreNearDuplicates) {
+  // Both car folders together: a car of the lap table is often a car of the general one
+  // too, and the two pictures may come up in one models question.
+  struct Hashed {
+    std::string name;
+    uint64_t hash;
+  };
+  std::vector<Hashed> all;
+  for (const auto& r : PicturePaths()) {
+    if (r.rfind("images/level_1/", 0) != 0 && r.rfind("images/level_2/", 0) != 0) continue;
+    auto pic = LoadPicture(File(r));
+    if (pic) all.push_back({r, PerceptualHash(*pic)});
+  }
+  ASSERT_GE(all.size(), 1000u);
+  // Of 63 bits, copies and light edits of one picture stay within about 10; two
+  // different scenes of cars share about half. 12 leaves room for JPEG noise on the
+  // one side and still calls out pictures that differ only in detail on the other.
+  constexpr int kNearDuplicate = 12;
+  std::vector<std::string> problems;
+  for (size_t i = 0; i < all.size(); ++i) {
+    for (size_t j = i + 1; j < all.size(); ++j) {
+      int d = std::popcount(all[i].hash ^ all[j].hash);
+      if (d <= kNearDuplicate) {
+        problems.push_back(all[i].name + " and " + all[j].name + " hash " + std::to_string(d) + " bits apart");
+      }
+    }
+  }
+  EXPECT_TRUE(problems.empty()) << Report(problems);
+}
+
+TEST(GeneratedAssets, CarPicturesAreJpegAndTransparentPicturesPng) {
+  // Car pictures have no transparency and are most of the download; logos, cards and
+  // shapes need their alpha.
   std::vector<std::string> problems;
   for (const auto& r : PicturePaths()) {
-    for (const auto& type : PngChunks(Png(r))) {
-      if (type == "tEXt" || type == "zTXt" || type == "iTXt") problems.push_back(r + ": has a " + type + " chunk");
+    std::string f = File(r);
+    if (f.empty()) continue;
+    bool car = r.rfind("images/level_1/", 0) == 0 || r.rfind("images/level_2/", 0) == 0;
+    bool jpeg = f.compare(f.size() - 4, 4, ".jpg") == 0;
+    if (car != jpeg) problems.push_back(r + (car ? ": a car picture that is not JPEG" : ": JPEG, which has no transparency"));
+  }
+  EXPECT_TRUE(problems.empty()) << Report(problems);
+}
+
+TEST(GeneratedAssets, UserPicturesReplaceGeneratedOnesInEitherFormat) {
+  namespace fs = std::filesystem;
+  fs::path user = fs::temp_directory_path() / ("vorna-user-assets-" + std::to_string(::getpid()));
+  fs::create_directories(user / "images/level_1");
+  fs::copy_file(File("images/car_logos/1"), user / "images/level_1/17.png");
+  fs::copy_file(File("images/level_1/1"), user / "images/level_1/18.jpg");
+  vorna::Resources::SetSearchPath({user, kGenerated});
+  struct Case {
+    const char* resource;
+    fs::path expected;
+  };
+  for (const Case& c : {Case{"images/level_1/17", user / "images/level_1/17.png"},
+                        Case{"images/level_1/18", user / "images/level_1/18.jpg"},
+                        Case{"images/level_1/19", fs::path(kGenerated) / "images/level_1/19.jpg"}}) {
+    auto found = vorna::Resources::Locate(c.resource, {".png", ".jpg", ".jpeg"});
+    ASSERT_TRUE(found) << c.resource;
+    EXPECT_EQ(*found, c.expected) << c.resource;
+    auto sprite = vorna::Resources::TryLoadSprite(c.resource);
+    ASSERT_NE(sprite.texture(), nullptr) << c.resource;
+  }
+  EXPECT_EQ(vorna::Resources::TryLoadSprite("images/level_1/19").texture()->width, 800);
+  vorna::Resources::SetSearchPath({});
+  vorna::Resources::ClearCache();
+  fs::remove_all(user);
+}
+
+TEST(GeneratedAssets, PicturesCarryNoText) {
+  // A PNG text chunk or a JPEG comment or EXIF block naming the car or brand would hand
+  // the answer to anyone who looks.
+  std::vector<std::string> problems;
+  for (const auto& r : PicturePaths()) {
+    std::string f = File(r);
+    if (f.empty()) continue;
+    auto bytes = Bytes(f);
+    if (f.size() > 4 && f.compare(f.size() - 4, 4, ".png") == 0) {
+      for (const auto& type : PngChunks(bytes)) {
+        if (type == "tEXt" || type == "zTXt" || type == "iTXt") problems.push_back(r + ": has a " + type + " chunk");
+      }
+    } else {
+      for (int m : JpegMarkers(bytes)) {
+        if (m == 0xFE || (m >= 0xE1 && m <= 0xEF)) problems.push_back(r + ": has a comment or metadata segment");
+      }
     }
   }
   EXPECT_TRUE(problems.empty()) << Report(problems);
@@ -366,7 +510,7 @@ TEST(GeneratedAssets, LogosAreDistinctEmblemsOnTransparency) {
   std::vector<std::string> problems;
   for (const auto& r : PicturePaths()) {
     if (r.rfind("images/car_logos/", 0) != 0) continue;
-    auto pic = LoadPng(Png(r));
+    auto pic = LoadPicture(File(r));
     if (!pic) continue;
     if (pic->w != 512 || pic->h != 512) problems.push_back(r + ": not 512x512");
     if (pic->At(2, 2)[3] != 0) problems.push_back(r + ": background is not transparent");
@@ -388,7 +532,7 @@ TEST(GeneratedAssets, TintedShapesAreWhiteOnTransparency) {
   }
   std::vector<std::string> problems;
   for (const auto& r : names) {
-    auto pic = LoadPng(Png(r));
+    auto pic = LoadPicture(File(r));
     if (!pic) {
       problems.push_back(r + ": missing");
       continue;
@@ -414,7 +558,7 @@ TEST(GeneratedAssets, TintedShapesAreWhiteOnTransparency) {
 }
 
 TEST(GeneratedAssets, SquareMaskIsAPlainOpaqueWindow) {
-  auto pic = LoadPng(Png("images/icons/mask-square"));
+  auto pic = LoadPicture(File("images/icons/mask-square"));
   ASSERT_TRUE(pic);
   EXPECT_EQ(pic->w, pic->h);
   for (size_t i = 0; i < pic->rgba.size(); ++i) ASSERT_EQ(pic->rgba[i], 255) << "at byte " << i;
@@ -424,7 +568,7 @@ TEST(GeneratedAssets, FlagsHaveTheFlagShape) {
   std::vector<std::string> problems;
   for (const auto& r : PicturePaths()) {
     if (r.rfind("images/flags/", 0) != 0) continue;
-    auto pic = LoadPng(Png(r));
+    auto pic = LoadPicture(File(r));
     if (pic && (pic->w != 300 || pic->h != 200)) problems.push_back(r + ": not 300x200");
   }
   EXPECT_TRUE(problems.empty()) << Report(problems);
@@ -432,7 +576,7 @@ TEST(GeneratedAssets, FlagsHaveTheFlagShape) {
 
 TEST(GeneratedAssets, BackgroundsArePortrait) {
   for (const char* bg : {"bg", "bg-2", "bg-3", "bg-4"}) {
-    auto pic = LoadPng(Png(std::string("images/bg/") + bg));
+    auto pic = LoadPicture(File(std::string("images/bg/") + bg));
     ASSERT_TRUE(pic) << bg;
     EXPECT_EQ(pic->w, 1080) << bg;
     EXPECT_EQ(pic->h, 1920) << bg;
@@ -447,7 +591,7 @@ TEST(GeneratedAssets, CardFramesShowTheRarity) {
   };
   for (const Case& c : {Case{0, 11, "common"}, Case{12, 23, "rare"}, Case{24, 35, "legendary"}}) {
     for (int card = c.from; card <= c.to; ++card) {
-      auto pic = LoadPng(Png("images/collection_cars/" + std::to_string(card)));
+      auto pic = LoadPicture(File("images/collection_cars/" + std::to_string(card)));
       ASSERT_TRUE(pic) << card;
       ASSERT_EQ(pic->w, 600);
       ASSERT_EQ(pic->h, 400);

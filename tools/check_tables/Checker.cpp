@@ -371,8 +371,9 @@ class Checker {
     }
 
     void CheckStyles() {
-        auto rows = Load(kStyles, {"id", "body", "country", "era"});
+        auto rows = Load(kStyles, {"id", "body", "country", "era", "doors", "engine"});
         auto [ids, whole] = CheckIds(kStyles, rows, 1);
+        static const std::set<std::string> engines = {"front", "mid", "rear"};
         for (const Row* r : Complete(rows)) {
             if (!kBodies.count((*r)[1])) {
                 Refuse(kStyles, r->line, "body " + Quoted((*r)[1]) + " is not known");
@@ -382,6 +383,14 @@ class Checker {
                        "country " + Quoted((*r)[2]) + " is not a two-letter code");
             }
             Number(kStyles, *r, 3, "era", 1880, 2030);
+            // Side doors the picture shows: a coupe's two or a saloon's four.
+            auto doors = ParseNumber((*r)[4]);
+            if (!doors || (*doors != 2 && *doors != 4)) {
+                Refuse(kStyles, r->line, "doors " + Quoted((*r)[4]) + " is neither 2 nor 4");
+            }
+            if (!engines.count((*r)[5])) {
+                Refuse(kStyles, r->line, "engine " + Quoted((*r)[5]) + " is not front, mid or rear");
+            }
         }
         if (!whole || !CheckSameIds(kStyles, rows, ids)) return;
         for (const auto& [id, r] : ids) {

@@ -154,6 +154,8 @@ Tables LoadTables(const std::string& dir) {
     std::string era = styles.Get(row, "era");
     s.era = ParseInt(era).value_or(0);
     if (!era.empty() && !ParseInt(era)) Warn(styles.file, row.line, "era '" + era + "' is not a number");
+    s.doors = ParseInt(styles.Get(row, "doors")).value_or(0);
+    s.engine = styles.Get(row, "engine");
     s.line = row.line;
     out.styles[*id] = s;
   }

@@ -41,6 +41,8 @@ struct StyleRow {
   std::string body;
   std::string country;
   int era = 0;
+  int doors = 0;       // 2 or 4 side doors; 0 when the table does not say
+  std::string engine;  // front, mid, rear; empty when the table does not say
   int line = 0;
 };
 
