@@ -25,7 +25,7 @@
 
 int main(int argc, char** argv) {
     std::string out, tablesDir, only, iconsDir, sheet, idList;
-    int columns = 8;
+    int columns = 8, thumb = 240;
     unsigned threads = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
             sheet = next();
         } else if (a == "--ids") {
             idList = next();
+        } else if (a == "--thumb") {
+            thumb = std::max(16, std::atoi(next().c_str()));
         } else if (a == "--columns") {
             columns = std::max(1, std::atoi(next().c_str()));
         } else if (a == "--only") {
@@ -55,8 +57,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: gen_assets --out DIR [--tables DIR] [--icons DIR] [--only PREFIX] "
                      "[--ids LIST] [--jobs N]\n"
-                     "       gen_assets --sheet OUT.jpg [--columns N] [same options; --out keeps "
-                     "the files]\n");
+                     "       gen_assets --sheet OUT.jpg [--columns N] [--thumb PIXELS] [same "
+                     "options; --out keeps the files]\n");
         return 2;
     }
     std::optional<std::set<int>> ids;
@@ -137,7 +139,7 @@ int main(int argc, char** argv) {
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<std::string> paths;
         for (auto& f : files) paths.push_back(f.second);
-        bool ok = gen::WriteSheet(sheet, paths, columns, 240);
+        bool ok = gen::WriteSheet(sheet, paths, columns, thumb);
         if (scratch) {
             std::error_code ec;
             std::filesystem::remove_all(out, ec);
