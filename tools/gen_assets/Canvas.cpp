@@ -520,6 +520,7 @@ inline void Canvas::Blend(size_t idx, Color c) {
 
 Canvas::Canvas(int w, int h, Color fill) : w_(w), h_(h) {
     px_.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    if (fill.a <= 0.0f) return;  // already clear
     for (size_t i = 0; i < px_.size(); i += 4) {
         px_[i] = fill.r * fill.a;
         px_[i + 1] = fill.g * fill.a;
