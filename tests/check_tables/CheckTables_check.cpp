@@ -95,7 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"wrong_header", "tables/car_styles.csv:1: header is id,body,country,decade"},
         Case{"collection_gap", "tables/collection.csv:20: id 19 where 18 was expected"},
         Case{"lap_seconds", "tables/compare_nurburgring.csv:2: time 765 has 65 seconds"},
-        Case{"era_mismatch", "tables/car_styles.csv:4: era"}),
+        Case{"era_mismatch", "tables/car_styles.csv:4: era"},
+        Case{"style_doors", "tables/car_styles.csv:3: doors \"3\" is neither 2 nor 4"},
+        Case{"style_engine", "tables/car_styles.csv:5: engine \"back\" is not front, mid or rear"},
+        Case{"logo_icon_path", "tables/logos.csv:3: icon \"../subaru\" is not a mark name"}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.fixture); });
 
 TEST(CheckTables, ShippedMinimumsRefuseTheSmallTree) {

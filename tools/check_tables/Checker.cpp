@@ -371,8 +371,9 @@ class Checker {
     }
 
     void CheckStyles() {
-        auto rows = Load(kStyles, {"id", "body", "country", "era"});
+        auto rows = Load(kStyles, {"id", "body", "country", "era", "doors", "engine"});
         auto [ids, whole] = CheckIds(kStyles, rows, 1);
+        static const std::set<std::string> engines = {"front", "mid", "rear"};
         for (const Row* r : Complete(rows)) {
             if (!kBodies.count((*r)[1])) {
                 Refuse(kStyles, r->line, "body " + Quoted((*r)[1]) + " is not known");
@@ -382,6 +383,14 @@ class Checker {
                        "country " + Quoted((*r)[2]) + " is not a two-letter code");
             }
             Number(kStyles, *r, 3, "era", 1880, 2030);
+            // Side doors the picture shows: a coupe's two or a saloon's four.
+            auto doors = ParseNumber((*r)[4]);
+            if (!doors || (*doors != 2 && *doors != 4)) {
+                Refuse(kStyles, r->line, "doors " + Quoted((*r)[4]) + " is neither 2 nor 4");
+            }
+            if (!engines.count((*r)[5])) {
+                Refuse(kStyles, r->line, "engine " + Quoted((*r)[5]) + " is not front, mid or rear");
+            }
         }
         if (!whole || !CheckSameIds(kStyles, rows, ids)) return;
         for (const auto& [id, r] : ids) {
@@ -434,7 +443,7 @@ class Checker {
     }
 
     void CheckLogos() {
-        auto rows = Load(kLogos, {"id", "mark", "country"});
+        auto rows = Load(kLogos, {"id", "mark", "country", "icon"});
         CheckIds(kLogos, rows, 1);
         CheckCount(kLogos, rows.size(), limits_.logos, "logos");
         for (const Row* r : Complete(rows)) {
@@ -442,8 +451,18 @@ class Checker {
             if (!IsCountryCode((*r)[2])) {
                 Refuse(kLogos, r->line, "country " + Quoted((*r)[2]) + " is not a two-letter code");
             }
+            // The icon names a file of the icon package; nothing but a plain name may.
+            const std::string& icon = (*r)[3];
+            bool plain = !icon.empty() && std::all_of(icon.begin(), icon.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+            });
+            if (!plain) {
+                Refuse(kLogos, r->line,
+                       "icon " + Quoted(icon) + " is not a mark name (lower-case letters and digits)");
+            }
         }
         CheckUnique(kLogos, rows, "brand", [](const Row& r) { return r[1]; });
+        CheckUnique(kLogos, rows, "icon", [](const Row& r) { return r[3]; });
     }
 
     void CheckCollection() {

@@ -10,37 +10,61 @@
 
 namespace gen {
 
-enum class Body { Sedan, Coupe, Hatchback, Wagon, Convertible, Roadster, Suv, Pickup, Van, Supercar, Muscle, Microcar };
+enum class Body {
+    Sedan,
+    Coupe,
+    Hatchback,
+    Wagon,
+    Convertible,
+    Roadster,
+    Suv,
+    Pickup,
+    Van,
+    Supercar,
+    Muscle,
+    Microcar
+};
 
 std::optional<Body> ParseBody(std::string_view word);
 // A body guessed from the words of a car's name and its power, for cars without a style row.
 Body GuessBody(std::string_view name, int hp, uint64_t seed);
 
+enum class Engine { Front, Mid, Rear };
+
 struct CarFacts {
-  Body body = Body::Sedan;
-  int year = 2000;
-  int hp = 150;
-  std::string country;
-  uint64_t seed = 0;  // everything not fixed by the fields above: colour, wheels, proportions
+    Body body = Body::Sedan;
+    int year = 2000;
+    int hp = 150;
+    std::string country;
+    std::string name;   // the full car name, for the maker and its model's features
+    std::string maker;  // see MakerOf
+    int doors = 0;      // side doors, 2 or 4; 0: the body's usual number
+    Engine engine = Engine::Front;
+    int makerRank = -1;  // the car's place among the maker's cars of its table; -1 unknown
+    uint64_t seed = 0;   // everything not fixed by the fields above: colour, wheels, proportions
 };
 
 // Where a car goes on a canvas: centred on cx, wheels standing on groundY.
 struct CarPlacement {
-  float cx = 400, groundY = 410;
-  float maxLength = 640, maxHeight = 270;
-  float maxPixelsPerMeter = 150;  // so small cars stay small
+    float cx = 400, groundY = 410;
+    float maxLength = 640, maxHeight = 270;
+    float maxPixelsPerMeter = 150;  // so small cars stay small
 };
 
 // Draws the car alone (no ground, no shadow) onto a transparent layer.
 void DrawCar(Canvas& layer, const CarFacts& facts, const CarPlacement& where);
 // The ground shadow of the same car, for drawing beneath it.
-void DrawCarShadow(Canvas& canvas, const CarFacts& facts, const CarPlacement& where, float strength);
+void DrawCarShadow(Canvas& canvas, const CarFacts& facts, const CarPlacement& where,
+                   float strength);
 
 constexpr int kCarWidth = 800, kCarHeight = 500;
 constexpr float kCarGroundY = 410;
 
-// A complete 800x500 car picture: backdrop, shadow, reflection and the car.
+// A complete 800x500 car picture: backdrop, shadow, reflection, the car, and in a corner
+// a close look at its face (grille and lamps).
 Canvas CarPicture(const CarFacts& facts);
+// The car seen from the front, filling a disc of radius r around centre.
+void DrawCarFace(Canvas& canvas, const CarFacts& facts, Vec2 centre, float r);
 
 // Backdrops shared by car pictures and cards; `variant` wraps around.
 int BackdropCount();

@@ -11,15 +11,16 @@
 namespace gen {
 
 struct Job {
-  std::string path;                                    // relative to the output folder
-  std::function<bool(const std::string& full)> make;  // writes the file, false on failure
-  int weight = 1;                                      // rough cost, heavy jobs start first
+    std::string path;                                   // relative to the output folder
+    std::function<bool(const std::string& full)> make;  // writes the file, false on failure
+    int weight = 1;                                     // rough cost, heavy jobs start first
 };
 using Jobs = std::vector<Job>;
 
 void AddCarJobs(Jobs& jobs, const Tables& tables);
 void AddFlagJobs(Jobs& jobs, const Tables& tables);
-void AddLogoJobs(Jobs& jobs, const Tables& tables);
+class IconSet;
+void AddLogoJobs(Jobs& jobs, const Tables& tables, const IconSet& icons);
 void AddCollectionJobs(Jobs& jobs, const Tables& tables);
 void AddUiJobs(Jobs& jobs);
 void AddSoundJobs(Jobs& jobs);
@@ -28,6 +29,7 @@ void AddAppIconJobs(Jobs& jobs);
 // The look of a car known only by name (lap table, cards): its style row when the name
 // is a car of cars.csv, a guess from the name otherwise. The salt should hold the row's
 // id: one car may have two rows (two model years), and each needs its own picture.
-CarFacts FactsForName(const Tables& tables, const std::string& name, int year, int hp, const std::string& salt);
+CarFacts FactsForName(const Tables& tables, const std::string& name, int year, int hp,
+                      const std::string& salt);
 
 }  // namespace gen

@@ -123,7 +123,7 @@ std::optional<fs::path> Resources::Locate(std::string_view path, std::initialize
 }
 
 Sprite Resources::TryLoadSprite(std::string_view path) {
-    auto file = Locate(path, {".png", ".jpg", ".jpeg"});
+    auto file = Locate(path, {".png", ".jpg", ".jpeg", ".webp"});
     if (!file) return {};
     if (!g_hintsRead) ReadHints();
     Sprite s(std::string(path), *file);

@@ -1,6 +1,6 @@
 // Resources by path, found on a search path of folders: the user's own assets first (real
 // photographs and logos replace the generated ones), then the game's data, then what the
-// build generated. "images/level_1/17" finds images/level_1/17.png (or .jpg).
+// build generated. "images/level_1/17" finds images/level_1/17.png (or .jpg, .webp).
 #pragma once
 
 #include <cstdint>
