@@ -7,6 +7,7 @@ pkgs=(
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libcurl4-openssl-dev libpng-dev
   libbox2d-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-ipafont-gothic xvfb xauth
+  libboost-dev libpq-dev libargon2-dev libssl-dev postgresql wrk redis-server
 )
 missing=()
 for p in "${pkgs[@]}"; do
