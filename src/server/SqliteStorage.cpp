@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <exception>
 #include <string_view>
 #include <unordered_map>
 
@@ -140,14 +142,44 @@ class SqliteStorage::Lease {
     std::unique_ptr<Connection> connection_;
 };
 
+struct SqliteStorage::PendingStatistic {
+    std::string playerId;
+    std::string name;
+    std::int32_t value;
+    std::int64_t now;
+    bool done = false;  // read and written under writeMutex_
+    std::exception_ptr error;
+};
+
 SqliteStorage::SqliteStorage(const std::filesystem::path& file) : file_(file) {
     auto connection = Open();
     connection->Exec("PRAGMA journal_mode = WAL");
     Migrate(*connection);
     idle_.push_back(std::move(connection));
+    checkpointer_ = std::jthread([this](std::stop_token stop) { Checkpoints(stop); });
 }
 
-SqliteStorage::~SqliteStorage() = default;
+SqliteStorage::~SqliteStorage() {
+    checkpointer_.request_stop();
+    checkpointWake_.notify_all();
+}
+
+void SqliteStorage::Checkpoints(std::stop_token stop) {
+    std::unique_ptr<Connection> connection;
+    try {
+        connection = Open();
+    } catch (const StorageError&) {
+        return;  // the writers' own automatic checkpoints still keep the log bounded
+    }
+    std::unique_lock lock(checkpointMutex_);
+    while (!stop.stop_requested()) {
+        checkpointWake_.wait_for(lock, stop, std::chrono::milliseconds(500), [] { return false; });
+        if (stop.stop_requested()) break;
+        // Passive: copies what it can without waiting for readers or writers.
+        sqlite3_wal_checkpoint_v2(connection->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                  nullptr);
+    }
+}
 
 std::unique_ptr<SqliteStorage::Connection> SqliteStorage::Open() const {
     auto connection = std::make_unique<Connection>();
@@ -159,8 +191,10 @@ std::unique_ptr<SqliteStorage::Connection> SqliteStorage::Open() const {
         connection->Fail("open " + file_.string());
     }
     sqlite3_busy_timeout(connection->db, 5000);
-    // A crash may lose the last moments of writes but never corrupts the file.
-    connection->Exec("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON");
+    // A crash may lose the last moments of writes but never corrupts the file. The
+    // checkpoint thread keeps the log short; the automatic one is only a backstop.
+    connection->Exec(
+        "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; PRAGMA wal_autocheckpoint = 8000");
     return connection;
 }
 
@@ -275,17 +309,52 @@ std::optional<Profile> SqliteStorage::FindProfile(const std::string& playerId) {
 
 void SqliteStorage::SetStatistic(const std::string& playerId, const std::string& name,
                                  std::int32_t value, std::int64_t now) {
+    constexpr const char* kUpsert =
+        "INSERT INTO statistics (player_id, name, value, updated_at) VALUES (?, ?, ?, ?) "
+        "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
+        "updated_at = excluded.updated_at WHERE statistics.value <> excluded.value";
+    const auto write = [&](Connection& connection, const PendingStatistic& item) {
+        Query(connection, kUpsert)
+            .Bind(item.playerId)
+            .Bind(item.name)
+            .Bind(std::int64_t{item.value})
+            .Bind(item.now)
+            .Run();
+    };
+    auto mine = std::make_shared<PendingStatistic>(
+        PendingStatistic{playerId, name, value, now, false, nullptr});
+    {
+        std::lock_guard lock(pendingMutex_);
+        pending_.push_back(mine);
+    }
     Lease lease(*this);
-    std::lock_guard write(writeMutex_);
-    Query(*lease,
-          "INSERT INTO statistics (player_id, name, value, updated_at) VALUES (?, ?, ?, ?) "
-          "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
-          "updated_at = excluded.updated_at WHERE statistics.value <> excluded.value")
-        .Bind(playerId)
-        .Bind(name)
-        .Bind(std::int64_t{value})
-        .Bind(now)
-        .Run();
+    std::lock_guard writing(writeMutex_);
+    // Whoever gets the write lock commits everything queued meanwhile in one transaction.
+    if (!mine->done) {
+        std::vector<std::shared_ptr<PendingStatistic>> batch;
+        {
+            std::lock_guard lock(pendingMutex_);
+            batch.swap(pending_);
+        }
+        Connection& connection = *lease;
+        try {
+            connection.Exec("BEGIN");
+            for (const auto& item : batch) write(connection, *item);
+            connection.Exec("COMMIT");
+        } catch (const StorageError&) {
+            sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
+            // One bad entry must not fail the others: write them one by one.
+            for (const auto& item : batch) {
+                try {
+                    write(connection, *item);
+                } catch (const StorageError&) {
+                    item->error = std::current_exception();
+                }
+            }
+        }
+        for (const auto& item : batch) item->done = true;
+    }
+    if (mine->error) std::rethrow_exception(mine->error);
 }
 
 std::vector<BoardEntry> SqliteStorage::Board(const std::string& statistic, int start, int count) {

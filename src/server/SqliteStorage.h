@@ -1,11 +1,15 @@
 // Storage in one SQLite file (write-ahead log), the embedded default. Reads run in
 // parallel on pooled connections; writes of this process take turns, so they never wait
-// on each other inside SQLite's lock.
+// on each other inside SQLite's lock. Statistics posted at the same moment are committed
+// together, and the log is folded into the file by a thread of its own, so no request
+// pays for a checkpoint.
 #pragma once
 
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "server/Storage.h"
@@ -46,12 +50,19 @@ class SqliteStorage : public Storage {
 
   private:
     class Lease;
+    struct PendingStatistic;
     std::unique_ptr<Connection> Open() const;
+    void Checkpoints(std::stop_token stop);
 
     std::filesystem::path file_;
     std::mutex poolMutex_;
     std::vector<std::unique_ptr<Connection>> idle_;
     std::mutex writeMutex_;
+    std::mutex pendingMutex_;
+    std::vector<std::shared_ptr<PendingStatistic>> pending_;
+    std::mutex checkpointMutex_;
+    std::condition_variable_any checkpointWake_;
+    std::jthread checkpointer_;  // last: stopped before the rest goes
 };
 
 }  // namespace vorna::server

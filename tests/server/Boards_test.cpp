@@ -142,6 +142,32 @@ TEST_P(Boards, ReportsCountPlayersPerCar) {
     EXPECT_EQ(B().Store().TopReports(1).size(), 1u);
 }
 
+TEST_P(Boards, PostsAtTheSameMomentAllLand) {
+    constexpr int kThreads = 8;
+    constexpr int kPosts = 40;
+    for (int t = 0; t < kThreads; ++t) {
+        const std::string id = "c" + std::to_string(t);
+        ASSERT_TRUE(B().Store().CreateAccount(id, id + "@auto.example", "x", "", 0));
+    }
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 1; i <= kPosts; ++i) {
+                B().Store().SetStatistic("c" + std::to_string(t), "rating", t * 1000 + i, i);
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    const auto board = B().Store().Board("rating", 0, 100);
+    ASSERT_EQ(board.size(), static_cast<std::size_t>(kThreads));
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(board[static_cast<std::size_t>(kThreads - 1 - t)].value, t * 1000 + kPosts);
+    }
+    // A post for a player who does not exist fails alone.
+    EXPECT_THROW(B().Store().SetStatistic("ghost", "rating", 1, 0), StorageError);
+    EXPECT_EQ(B().Store().Board("rating", 0, 100).size(), static_cast<std::size_t>(kThreads));
+}
+
 INSTANTIATE_TEST_SUITE_P(Storage, Boards, ::testing::Values("sqlite", "postgresql"), ParamName);
 
 }  // namespace
