@@ -72,7 +72,11 @@ ApiResponse Register(const Call& call) {
     if (!call.storage.CreateAccount(playerId, email, hash, country, call.nowSeconds)) {
         throw ApiError{409, "EmailAddressNotAvailable", "this e-mail address has an account"};
     }
-    return Json(201, {{"playerId", playerId}});
+    // A new account is signed in at once, so its first name and data need no second hash.
+    const std::string token = NewSessionToken();
+    const std::int64_t expiresAt = call.nowSeconds + call.config.sessionSeconds;
+    call.storage.CreateSession(TokenDigest(token), playerId, expiresAt);
+    return Json(201, {{"playerId", playerId}, {"sessionToken", token}, {"expiresAt", expiresAt}});
 }
 
 ApiResponse Login(const Call& call) {

@@ -13,6 +13,8 @@ TEST_P(Accounts, RegisterThenLoginAndTheFirstLoginIsNew) {
     ASSERT_EQ(registered.status, 201) << registered.body;
     const std::string id = registered.body["playerId"];
     EXPECT_EQ(id.size(), 16u);
+    // Registration signs the new account in.
+    EXPECT_EQ(B().Get("/v1/profile", registered.body["sessionToken"]).body["playerId"], id);
 
     // Addresses are the same whatever their case.
     EXPECT_EQ(

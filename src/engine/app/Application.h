@@ -16,6 +16,8 @@ class EventSystem;
 class PrefStore;
 class SecureStore;
 class Renderer;
+class BackendClient;
+class LocalBackend;
 
 struct AppOptions {
     bool headless = false;
@@ -66,6 +68,8 @@ private:
     int RunHeadless();
     // Loads the first scene; false (with a message on standard error) when it cannot.
     bool StartFirstScene();
+    // The backend client, and the local backend when the build names no address.
+    void StartBackend();
 
     AppOptions options_;
     std::filesystem::path profile_;
@@ -74,6 +78,8 @@ private:
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<SecureStore> secrets_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<LocalBackend> localBackend_;
+    std::unique_ptr<BackendClient> backend_;
 };
 
 }  // namespace vorna

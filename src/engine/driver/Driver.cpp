@@ -1,6 +1,8 @@
 #include "engine/driver/Driver.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <fstream>
 #include <istream>
@@ -13,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/driver/SharedFields.h"
+#include "engine/net/BackendClient.h"
 #include "engine/platform/Analytics.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
@@ -159,6 +162,21 @@ int Driver::Execute(const std::string& line, std::ostream& out) {
         double s = 0;
         if (!need(1) || !ParseNumber(w[1], s) || s < 0) return bad("usage: wait SECONDS");
         RunFrames(FramesFor(s));
+        return 0;
+    }
+    if (cmd == "network") {
+        // Backend answers come in real time; the frames keep running until they are in.
+        BackendClient* client = Backend::Client();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (client && client->InFlight() > 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                out << scriptName_ << ":" << lineNo_ << ": backend requests still unanswered\n";
+                return 1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            app_.Frame();
+        }
+        app_.Frame();
         return 0;
     }
     if (cmd == "frames") {
