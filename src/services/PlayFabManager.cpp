@@ -17,7 +17,8 @@
 namespace vorna {
 namespace {
 
-constexpr const char* kIdAlphabet = "abcdefghijklmnopqrstuvwxyzQWERTYUIOPASDFGHJKLZXCVBNM0123456789";
+constexpr const char* kIdAlphabet =
+    "abcdefghijklmnopqrstuvwxyzQWERTYUIOPASDFGHJKLZXCVBNM0123456789";
 constexpr const char* kPasswordSecret = "password";
 constexpr int kNameLimit = 10;
 constexpr int kBoardSize = 50;
@@ -123,7 +124,9 @@ void PlayFabManager::ContinueSignUp() {
             if (!c) return;
             c->UpdateDisplayName(
                 name, [] { Log::Info("Title Display name updated successfully"); },
-                [](const BackendError& e) { Log::Warning("Title Display name updated error" + e.code); });
+                [](const BackendError& e) {
+                    Log::Warning("Title Display name updated error" + e.code);
+                });
             c->UpdateUserData(
                 {{"TheName", name}}, true,
                 [self] {
@@ -152,8 +155,16 @@ void PlayFabManager::LoginWithEmail(bool firstTime) {
     if (firstTime && Prefs::HasKey(keys::Email)) {
         email_ = Prefs::GetString(keys::Email);
         password_ = Secrets::Get(kPasswordSecret).value_or("");
-        if (InputField* input = inputName.get()) input->SetText(Prefs::GetString(keys::PlayerName), false);
+        if (InputField* input = inputName.get())
+            input->SetText(Prefs::GetString(keys::PlayerName), false);
         Log::Info("Login: " + email_);
+    }
+    if (email_.empty()) {
+        // Logged out earlier: there is nothing to log in with, which is as good as an
+        // answer that the credentials are unknown.
+        Log::Warning("Email or Password isn't correct (no stored account)");
+        if (Prefs::HasKey(keys::Registered)) ValidateNewAccountCreation();
+        return;
     }
     Ref<PlayFabManager> self(this);
     const std::string email = email_;

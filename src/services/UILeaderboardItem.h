@@ -12,7 +12,7 @@ namespace vorna {
 
 class UILeaderboardItem : public Component {
     VORNA_COMPONENT(UILeaderboardItem)
-public:
+  public:
     Ref<Image> countryFlag;
     Ref<Text> txtRank, txtName, txtScore;
     Ref<GameObject> bgImage;

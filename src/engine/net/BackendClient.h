@@ -13,8 +13,8 @@
 namespace vorna {
 
 struct BackendError {
-    int status = 0;  // HTTP status; 0 when the server could not be reached
-    std::string code;     // "InvalidCredentials", "Unreachable", ...
+    int status = 0;    // HTTP status; 0 when the server could not be reached
+    std::string code;  // "InvalidCredentials", "Unreachable", ...
     std::string message;
     bool Unreachable() const { return status == 0; }
     // An answer that the e-mail and password are not known (the only failure after which
@@ -43,7 +43,7 @@ struct LeaderboardEntry {
 };
 
 class BackendClient {
-public:
+  public:
     template <class T>
     using Done = std::function<void(const T&)>;
     using Failed = std::function<void(const BackendError&)>;
@@ -63,8 +63,8 @@ public:
     // Requests sent and not yet answered on the main thread.
     int InFlight() const;
 
-    void Register(const std::string& email, const std::string& password,
-                  const std::string& country, Done<std::string> ok, Failed fail);
+    void Register(const std::string& email, const std::string& password, const std::string& country,
+                  Done<std::string> ok, Failed fail);
     void Login(const std::string& email, const std::string& password, Done<LoginResult> ok,
                Failed fail);
     void UpdateDisplayName(const std::string& name, Ok ok, Failed fail);
@@ -75,7 +75,7 @@ public:
                         Done<std::vector<LeaderboardEntry>> ok, Failed fail);
     void UpdateStatistic(const std::string& name, std::int32_t value, Ok ok, Failed fail);
 
-private:
+  private:
     struct Shared;
     struct Reply;
     void Send(std::string method, std::string path, std::string body,
@@ -86,11 +86,11 @@ private:
 // The client of the running game, attached by its owner (the application); null when the
 // game runs without a backend.
 class Backend {
-public:
+  public:
     static void Attach(BackendClient* client) { client_ = client; }
     static BackendClient* Client() { return client_; }
 
-private:
+  private:
     static inline BackendClient* client_ = nullptr;
 };
 

@@ -12,7 +12,7 @@
 namespace vorna {
 
 class Secrets {
-public:
+  public:
     static void Attach(SecureStore* store) { store_ = store; }
     static std::optional<std::string> Get(std::string_view name) {
         return store_ ? store_->Get(name) : std::nullopt;
@@ -22,7 +22,7 @@ public:
     }
     static bool Erase(std::string_view name) { return store_ && store_->Erase(name); }
 
-private:
+  private:
     static inline SecureStore* store_ = nullptr;
 };
 
