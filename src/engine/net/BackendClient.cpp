@@ -58,6 +58,10 @@ std::string Escape(const std::string& text) {
 
 }  // namespace
 
+namespace {
+int AbortWhenStopping(void* shared, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+}
+
 struct BackendClient::Shared {
     std::string baseUrl;
     // Main thread only.
@@ -68,7 +72,7 @@ struct BackendClient::Shared {
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<Job> jobs;
-    bool stopping = false;
+    std::atomic<bool> stopping{false};
     std::thread worker;
 
     void Work() {
@@ -99,6 +103,10 @@ struct BackendClient::Shared {
             curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
             curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
             curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+            // Quitting the game must not wait for a slow server.
+            curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+            curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+            curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortWhenStopping);
             if (job.method == "POST") {
                 curl_easy_setopt(curl, CURLOPT_POSTFIELDS, job.body.c_str());
                 curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(job.body.size()));
@@ -113,6 +121,12 @@ struct BackendClient::Shared {
         curl_easy_cleanup(curl);
     }
 };
+
+namespace {
+int AbortWhenStopping(void* shared, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<BackendClient::Shared*>(shared)->stopping.load() ? 1 : 0;
+}
+}  // namespace
 
 BackendClient::BackendClient(std::string baseUrl) : shared_(std::make_shared<Shared>()) {
     while (!baseUrl.empty() && baseUrl.back() == '/') baseUrl.pop_back();

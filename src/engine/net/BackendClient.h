@@ -75,8 +75,9 @@ class BackendClient {
                         Done<std::vector<LeaderboardEntry>> ok, Failed fail);
     void UpdateStatistic(const std::string& name, std::int32_t value, Ok ok, Failed fail);
 
-  private:
     struct Shared;
+
+  private:
     struct Reply;
     void Send(std::string method, std::string path, std::string body,
               std::function<void(const Reply&)> answer, Failed fail);
