@@ -55,9 +55,13 @@ stop_server() {
     wait "$server_pid" 2>/dev/null || true
 }
 
-# wrk's requests/s and p99 for one script: "rps p99".
+# The server's CPU time so far, in clock ticks.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$server_pid/stat"; }
+
+# wrk's requests/s, p99, and the server's CPU time per request, for one script.
 run_wrk() {
-    local out
+    local out before after
+    before=$(cpu_ticks)
     out=$(wrk -t "$threads" -c $connections -d "${seconds}s" --latency -s "$1" \
         "http://127.0.0.1:$server_port")
     if echo "$out" | grep -q "Non-2xx"; then
@@ -65,10 +69,14 @@ run_wrk() {
         echo "failed requests" >&2
         return 1
     fi
-    local rps p99
+    after=$(cpu_ticks)
+    local rps p99 total cpu
     rps=$(echo "$out" | awk '/Requests\/sec/ {printf "%.0f", $2}')
     p99=$(echo "$out" | awk '$1 == "99%" {print $2}')
-    echo "$rps $p99"
+    total=$(echo "$out" | awk '/requests in/ {print $1}')
+    cpu=$(awk -v t=$((after - before)) -v n="$total" -v hz="$(getconf CLK_TCK)" \
+        'BEGIN {printf "%.0f", t / hz * 1e6 / n}')
+    echo "$rps $p99 $cpu"
 }
 
 seed_sql_sqlite="
@@ -98,8 +106,10 @@ INSERT INTO sessions (token_hash, player_id, expires_at)
 ANALYZE;
 "
 
-echo "| storage | operation | requests/s | p99 |"
-echo "|---|---|---|---|"
+echo "Load average before the run: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) processors"
+echo
+echo "| storage | operation | requests/s | p99 | server CPU per request |"
+echo "|---|---|---|---|---|"
 
 bench_storage() {
     local name=$1 db=$2
@@ -111,10 +121,10 @@ bench_storage() {
         psql -q "$db" <<<"$seed_sql_postgres" >/dev/null
     fi
     start_server "$db"
-    read -r rps p99 < <(run_wrk bench/backend/post_statistic.lua)
-    echo "| $name | post a statistic | $rps | $p99 |"
-    read -r rps p99 < <(run_wrk bench/backend/top50.lua)
-    echo "| $name | read the top 50 | $rps | $p99 |"
+    read -r rps p99 cpu < <(run_wrk bench/backend/post_statistic.lua)
+    echo "| $name | post a statistic | $rps | $p99 | ${cpu} µs |"
+    read -r rps p99 cpu < <(run_wrk bench/backend/top50.lua)
+    echo "| $name | read the top 50 | $rps | $p99 | ${cpu} µs |"
     stop_server
 }
 
@@ -142,7 +152,7 @@ redis_row() {
     local rps p99
     rps=$(echo "$line" | awk -F'"' '{printf "%.0f", $4}')
     p99=$(echo "$line" | awk -F'"' '{print $14}')
-    echo "| Redis sorted set | $label | $rps | ${p99}ms |"
+    echo "| Redis sorted set | $label | $rps | ${p99}ms | |"
 }
 redis_row "ZADD (post)" ZADD rating __rand_int__ "seed:__rand_int__"
 redis_row "ZREVRANGE 0 49 WITHSCORES (top 50)" ZREVRANGE rating 0 49 WITHSCORES

@@ -9,6 +9,31 @@ namespace vorna::server {
 namespace {
 
 constexpr int kMaxEntries = 100;
+
+// Text as a JSON string. What the database holds was checked as UTF-8 on the way in;
+// a byte that is not is replaced rather than passed on.
+void AppendJsonString(std::string& out, const std::string& text) {
+    if (Utf8Length(text) < 0) {
+        out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return;
+    }
+    out += '"';
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
 constexpr int kMaxStart = 10'000'000;
 
 int QueryInt(const Query& query, const char* name, int fallback, int low, int high) {
@@ -62,15 +87,25 @@ ApiResponse GetLeaderboard(const Call& call) {
     }
     const int start = QueryInt(call.query, "start", 0, 0, kMaxStart);
     const int count = QueryInt(call.query, "max", 10, 1, kMaxEntries);
-    nlohmann::json entries = nlohmann::json::array();
+    // Written out directly: the board is the hottest answer, and a tree of JSON values
+    // for fifty entries costs more than the query.
+    std::string out = "{\"statistic\":";
+    AppendJsonString(out, statistic->second);
+    out += ",\"entries\":[";
+    bool first = true;
     for (const BoardEntry& entry : call.storage.Board(statistic->second, start, count)) {
-        entries.push_back({{"position", entry.position},
-                           {"playerId", entry.playerId},
-                           {"displayName", entry.displayName},
-                           {"country", entry.country},
-                           {"value", entry.value}});
+        if (!first) out += ',';
+        first = false;
+        out += "{\"position\":" + std::to_string(entry.position) + ",\"playerId\":";
+        AppendJsonString(out, entry.playerId);
+        out += ",\"displayName\":";
+        AppendJsonString(out, entry.displayName);
+        out += ",\"country\":";
+        AppendJsonString(out, entry.country);
+        out += ",\"value\":" + std::to_string(entry.value) + "}";
     }
-    return Json(200, {{"statistic", statistic->second}, {"entries", entries}});
+    out += "]}";
+    return ApiResponse{200, std::move(out), 0};
 }
 
 }  // namespace vorna::server

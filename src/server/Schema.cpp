@@ -13,11 +13,11 @@ constexpr std::array<std::string_view, 1> kSqlite = {
          display_name TEXT NOT NULL DEFAULT '',
          country TEXT NOT NULL DEFAULT '',
          created_at INTEGER NOT NULL,
-         login_count INTEGER NOT NULL DEFAULT 0);
+         login_count INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;
        CREATE TABLE sessions (
          token_hash TEXT PRIMARY KEY,
          player_id TEXT NOT NULL REFERENCES players(id),
-         expires_at INTEGER NOT NULL);
+         expires_at INTEGER NOT NULL) WITHOUT ROWID;
        CREATE INDEX sessions_expiry ON sessions(expires_at);
        CREATE TABLE user_data (
          player_id TEXT NOT NULL REFERENCES players(id),
@@ -30,7 +30,7 @@ constexpr std::array<std::string_view, 1> kSqlite = {
          name TEXT NOT NULL,
          value INTEGER NOT NULL,
          updated_at INTEGER NOT NULL,
-         PRIMARY KEY (player_id, name));
+         PRIMARY KEY (player_id, name)) WITHOUT ROWID;
        CREATE INDEX statistics_board ON statistics(name, value DESC, updated_at, player_id);
        CREATE TABLE reports (
          id INTEGER PRIMARY KEY AUTOINCREMENT,

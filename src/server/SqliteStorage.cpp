@@ -159,6 +159,8 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file) : file_(file) {
     checkpointer_ = std::jthread([this](std::stop_token stop) { Checkpoints(stop); });
 }
 
+void SqliteStorage::TuneProcess() { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); }
+
 SqliteStorage::~SqliteStorage() {
     checkpointer_.request_stop();
     checkpointWake_.notify_all();

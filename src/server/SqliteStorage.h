@@ -22,6 +22,9 @@ class SqliteStorage : public Storage {
   public:
     // Creates the file if needed and brings its schema up to date; throws StorageError.
     explicit SqliteStorage(const std::filesystem::path& file);
+    // Before any other use of SQLite in a process of its own: turns off the memory
+    // statistics, whose one process-wide lock every allocation takes.
+    static void TuneProcess();
     ~SqliteStorage() override;
 
     bool CreateAccount(const std::string& playerId, const std::string& email,

@@ -121,6 +121,13 @@ TEST_P(Accounts, SqlMetacharactersAreJustText) {
         ASSERT_EQ(B().Post("/v1/display-name", {{"displayName", name}}, token).status, 200);
         EXPECT_EQ(B().Get("/v1/profile", token).body["displayName"], name);
     }
+    ASSERT_EQ(B().Post("/v1/display-name", {{"displayName", "a\"b\\c"}}, token).status, 200);
+    ASSERT_EQ(
+        B().Post("/v1/statistics", {{"statistics", {{{"name", "rating"}, {"value", 4}}}}}, token)
+            .status,
+        200);
+    EXPECT_EQ(B().Get("/v1/leaderboard?statistic=rating", token).body["entries"][0]["displayName"],
+              "a\"b\\c");
     EXPECT_EQ(
         B().Post("/v1/user-data", {{"data", {{"TheName", "x'); DELETE FROM players;--"}}}}, token)
             .status,

@@ -9,6 +9,7 @@
 #include "server/OpenStorage.h"
 #include "server/ServerOptions.h"
 #include "server/Service.h"
+#include "server/SqliteStorage.h"
 
 using namespace vorna::server;
 
@@ -24,6 +25,7 @@ int ListReports(Storage& storage, int limit) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    SqliteStorage::TuneProcess();
     ServerOptions options;
     options.listen.port = 8080;
     std::string error;
