@@ -171,7 +171,7 @@ network
 press MenuManager.ShowLeaderBoard
 network
 expect active Popups/LeaderboardPopup == true
-expect active Popups/LeaderboardPopup/Panel/Viewport/List/Row1/Highlight == true
+expect text Popups/LeaderboardPopup/Panel/Viewport/List/Row1/Rank == 1
 key back
 frames 1
 expect active Popups/LeaderboardPopup == false
