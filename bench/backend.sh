@@ -12,6 +12,7 @@ players=100000
 sessions=1000
 connections=64
 threads=${VORNA_BENCH_WRK_THREADS:-4}
+server_threads=${VORNA_BENCH_SERVER_THREADS:-0}  # 0: one per processor
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorna-bench.XXXXXX")
 pids=()
 cleanup() {
@@ -39,7 +40,7 @@ export VORNA_BENCH_TOKENS="$work/tokens"
 # Starts the server on $1 until its "listening" line; sets server_port and server_pid.
 start_server() {
     server_port=$(free_port)
-    "$server" --listen "127.0.0.1:$server_port" --db "$1" --rate 0 --login-rate 0 \
+    "$server" --listen "127.0.0.1:$server_port" --db "$1" --rate 0 --login-rate 0 --threads "$server_threads" \
         2>"$work/server.log" &
     server_pid=$!
     pids+=("$server_pid")
@@ -129,6 +130,7 @@ bench_storage() {
 }
 
 bench_storage SQLite "sqlite:$work/bench.db"
+[ -n "${VORNA_BENCH_SQLITE_ONLY:-}" ] && exit 0
 pg_cluster_start
 if [ -n "$PG_CLUSTER_URL" ]; then
     bench_storage PostgreSQL "$PG_CLUSTER_URL"
