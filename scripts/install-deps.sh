@@ -9,6 +9,7 @@ pkgs=(
   fonts-dejavu-core fonts-ipafont-gothic xvfb xauth
   clang-14 libfuzzer-14-dev clang-format
   libgl1-mesa-dri libegl-mesa0 libgles2
+  libboost-dev libpq-dev libargon2-dev libssl-dev postgresql wrk redis-server
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -6,6 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
+# The backend's PostgreSQL tests run against a cluster of their own.
+source scripts/pg-cluster.sh
+pg_cluster_start
+trap pg_cluster_stop EXIT
+export VORNA_TEST_POSTGRES="$PG_CLUSTER_URL"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 # A display for the tests that draw through the GPU (Mesa's software GL).

@@ -9,6 +9,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/locale/Localization.h"
+#include "engine/net/BackendClient.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Opener.h"
 #include "engine/prefs/Prefs.h"
@@ -191,8 +192,12 @@ void MenuManager::CloseRewardPopup() {
 
 void MenuManager::ShowLeaderBoard() {
     AudioManager::PlayIfLive("ButtonClick");
-    // No game-services account on this platform: sign-in fails as it would offline.
-    if (!CallOnLive("GameServices", "ShowLeaderboard")) Log::Info("Login failed");
+    if (CallOnLive("GameServices", "ShowLeaderboard")) return;
+    // No platform game-services screen here: the game's own board, once logged in.
+    const BackendClient* backend = Backend::Client();
+    if (backend && backend->IsLoggedIn() && CallOnLive("PlayFabManager", "ShowLeaderboard")) return;
+    Log::Info("Login failed");
+    ShowInternetConnection();
 }
 
 void MenuManager::OpenFacebook() {

@@ -179,8 +179,15 @@ press MenuManager.ShowCollection
 frames 2
 expect scene == Main_menu
 expect log contains "Scene \"Collection\" could not be loaded"
+# the game's own board, once the menu start's login is answered; back closes it
+network
 press MenuManager.ShowLeaderBoard
-expect log contains "Login failed"
+network
+expect active Popups/LeaderboardPopup == true
+expect text Popups/LeaderboardPopup/Panel/Viewport/List/Row1/Rank == 1
+key back
+frames 1
+expect active Popups/LeaderboardPopup == false
 
 # --- mode entries
 press MenuManager.ShowModes

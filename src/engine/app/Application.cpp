@@ -27,8 +27,11 @@
 #include "engine/render/DrawListBuilder.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/net/BackendClient.h"
+#include "engine/net/LocalBackend.h"
 #include "engine/prefs/SecureStore.h"
 #include "engine/store/LocalReceiptStore.h"
+#include "engine/prefs/Secrets.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
@@ -41,7 +44,8 @@ fs::path BuiltInAssets() { return BuiltInData().assets; }
 
 // Files of ours in a profile; a fresh profile removes exactly these.
 constexpr const char* kProfileFiles[] = {"prefs.sqlite3", "prefs.sqlite3-wal", "prefs.sqlite3-shm",
-                                         "secrets", "analytics.jsonl", "receipts.json"};
+                                         "secrets", "analytics.jsonl", "receipts.json",
+                                         "backend.sqlite3", "backend.sqlite3-wal", "backend.sqlite3-shm"};
 // Beyond any request's own timeout: a headless frame never waits for ever.
 constexpr double kLongestWebWait = 60;
 }  // namespace
@@ -49,6 +53,10 @@ constexpr double kLongestWebWait = 60;
 Application::Application(AppOptions options) : options_(std::move(options)) {}
 
 Application::~Application() {
+    Backend::Attach(nullptr);
+    backend_.reset();
+    localBackend_.reset();
+    Secrets::Attach(nullptr);
     Prefs::Attach(nullptr);
     Store::Attach(nullptr);
     world_.reset();
@@ -128,6 +136,8 @@ bool Application::Init(std::string& error) {
     std::string secretError;
     secrets_ = SecureStore::Open(profile, &secretError);
     if (!secrets_) Log::Warning(secretError);
+    Secrets::Attach(secrets_.get());
+    StartBackend();
     Analytics::SetLogFile(profile / "analytics.jsonl");
     std::string storeError;
     store_ = LocalReceiptStore::Open(prefs_->file(), &storeError);
@@ -159,6 +169,23 @@ bool Application::Init(std::string& error) {
     events_ = std::make_unique<EventSystem>(*world_);
     renderer_ = std::make_unique<Renderer>();
     return true;
+}
+
+void Application::StartBackend() {
+    // Without an address the game serves itself, so accounts and boards work offline.
+    std::string url = Settings::Get("backendUrl");
+    if (url.empty()) {
+        std::string error;
+        localBackend_ = LocalBackend::Start(profile_ / "backend.sqlite3", &error);
+        if (!localBackend_) {
+            Log::Warning("The local backend could not start: " + error);
+            return;
+        }
+        url = localBackend_->Url();
+    }
+    backend_ = std::make_unique<BackendClient>(url);
+    Backend::Attach(backend_.get());
+    if (Settings::Get("probeUrl").empty()) Settings::Set("probeUrl", backend_->HealthUrl());
 }
 
 bool Application::LoadFirstScene(const std::string& name, std::string& error) {

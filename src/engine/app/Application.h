@@ -17,6 +17,8 @@ class PrefStore;
 class SecureStore;
 class LocalReceiptStore;
 class Renderer;
+class BackendClient;
+class LocalBackend;
 
 struct AppOptions {
     bool headless = false;
@@ -69,6 +71,8 @@ private:
     int RunHeadless();
     // Loads the first scene; false (with a message on standard error) when it cannot.
     bool StartFirstScene();
+    // The backend client, and the local backend when the build names no address.
+    void StartBackend();
 
     AppOptions options_;
     std::filesystem::path profile_;
@@ -78,6 +82,8 @@ private:
     std::unique_ptr<SecureStore> secrets_;
     std::unique_ptr<LocalReceiptStore> store_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<LocalBackend> localBackend_;
+    std::unique_ptr<BackendClient> backend_;
 };
 
 }  // namespace vorna

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <limits>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/driver/SharedFields.h"
+#include "engine/net/BackendClient.h"
 #include "engine/platform/Analytics.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
@@ -181,6 +184,21 @@ int Driver::Execute(const std::string& line, std::ostream& out) {
         const double most = app_.options().step * std::numeric_limits<int>::max();
         if (!need(1) || !ParseInRange(w[1], 0, most, s)) return bad("usage: wait SECONDS");
         RunFrames(FramesFor(s));
+        return 0;
+    }
+    if (cmd == "network") {
+        // Backend answers come in real time; the frames keep running until they are in.
+        BackendClient* client = Backend::Client();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (client && client->InFlight() > 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                out << scriptName_ << ":" << lineNo_ << ": backend requests still unanswered\n";
+                return 1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            app_.Frame();
+        }
+        app_.Frame();
         return 0;
     }
     if (cmd == "frames") {

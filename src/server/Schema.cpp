@@ -1,0 +1,85 @@
+#include "server/Schema.h"
+
+#include <array>
+
+namespace vorna::server {
+namespace {
+
+constexpr std::array<std::string_view, 1> kSqlite = {
+    R"(CREATE TABLE players (
+         id TEXT PRIMARY KEY,
+         email TEXT NOT NULL UNIQUE,
+         password_hash TEXT NOT NULL,
+         display_name TEXT NOT NULL DEFAULT '',
+         country TEXT NOT NULL DEFAULT '',
+         created_at INTEGER NOT NULL,
+         login_count INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;
+       CREATE TABLE sessions (
+         token_hash TEXT PRIMARY KEY,
+         player_id TEXT NOT NULL REFERENCES players(id),
+         expires_at INTEGER NOT NULL) WITHOUT ROWID;
+       CREATE INDEX sessions_expiry ON sessions(expires_at);
+       CREATE TABLE user_data (
+         player_id TEXT NOT NULL REFERENCES players(id),
+         key TEXT NOT NULL,
+         value TEXT NOT NULL,
+         public INTEGER NOT NULL,
+         PRIMARY KEY (player_id, key));
+       CREATE TABLE statistics (
+         player_id TEXT NOT NULL REFERENCES players(id),
+         name TEXT NOT NULL,
+         value INTEGER NOT NULL,
+         updated_at INTEGER NOT NULL,
+         PRIMARY KEY (player_id, name)) WITHOUT ROWID;
+       CREATE INDEX statistics_board ON statistics(name, value DESC, updated_at, player_id);
+       CREATE TABLE reports (
+         id INTEGER PRIMARY KEY AUTOINCREMENT,
+         player_id TEXT NOT NULL REFERENCES players(id),
+         car TEXT NOT NULL,
+         reason TEXT NOT NULL,
+         created_at INTEGER NOT NULL);
+       CREATE INDEX reports_car ON reports(car, player_id);)",
+};
+
+constexpr std::array<std::string_view, 1> kPostgres = {
+    R"(CREATE TABLE players (
+         id TEXT PRIMARY KEY,
+         email TEXT NOT NULL UNIQUE,
+         password_hash TEXT NOT NULL,
+         display_name TEXT NOT NULL DEFAULT '',
+         country TEXT NOT NULL DEFAULT '',
+         created_at BIGINT NOT NULL,
+         login_count BIGINT NOT NULL DEFAULT 0);
+       CREATE TABLE sessions (
+         token_hash TEXT PRIMARY KEY,
+         player_id TEXT NOT NULL REFERENCES players(id),
+         expires_at BIGINT NOT NULL);
+       CREATE INDEX sessions_expiry ON sessions(expires_at);
+       CREATE TABLE user_data (
+         player_id TEXT NOT NULL REFERENCES players(id),
+         key TEXT NOT NULL,
+         value TEXT NOT NULL,
+         public BOOLEAN NOT NULL,
+         PRIMARY KEY (player_id, key));
+       CREATE TABLE statistics (
+         player_id TEXT NOT NULL REFERENCES players(id),
+         name TEXT NOT NULL,
+         value INTEGER NOT NULL,
+         updated_at BIGINT NOT NULL,
+         PRIMARY KEY (player_id, name));
+       CREATE INDEX statistics_board ON statistics(name, value DESC, updated_at, player_id);
+       CREATE TABLE reports (
+         id BIGSERIAL PRIMARY KEY,
+         player_id TEXT NOT NULL REFERENCES players(id),
+         car TEXT NOT NULL,
+         reason TEXT NOT NULL,
+         created_at BIGINT NOT NULL);
+       CREATE INDEX reports_car ON reports(car, player_id);)",
+};
+
+}  // namespace
+
+std::span<const std::string_view> SqliteMigrations() { return kSqlite; }
+std::span<const std::string_view> PostgresMigrations() { return kPostgres; }
+
+}  // namespace vorna::server

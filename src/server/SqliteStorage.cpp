@@ -1,0 +1,401 @@
+#include "server/SqliteStorage.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <exception>
+#include <string_view>
+#include <unordered_map>
+
+#include "server/Schema.h"
+
+namespace vorna::server {
+
+struct SqliteStorage::Connection {
+    sqlite3* db = nullptr;
+    // Prepared once per connection, keyed by the statement's text.
+    std::unordered_map<const char*, sqlite3_stmt*> statements;
+
+    ~Connection() {
+        for (auto& entry : statements) sqlite3_finalize(entry.second);
+        sqlite3_close(db);
+    }
+    [[noreturn]] void Fail(std::string_view what) const {
+        throw StorageError(std::string(what) + ": " + sqlite3_errmsg(db));
+    }
+    void Exec(const char* sql) {
+        char* message = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+            std::string text = message ? message : "unknown error";
+            sqlite3_free(message);
+            throw StorageError(text);
+        }
+    }
+};
+
+namespace {
+
+// One statement's run: binds in order, steps, and resets when it goes out of scope.
+class Query {
+  public:
+    Query(SqliteStorage::Connection& connection, const char* sql) : connection_(connection) {
+        auto& cached = connection.statements[sql];
+        if (!cached && sqlite3_prepare_v3(connection.db, sql, -1, SQLITE_PREPARE_PERSISTENT,
+                                          &cached, nullptr) != SQLITE_OK) {
+            connection.statements.erase(sql);
+            connection.Fail("prepare");
+        }
+        statement_ = cached;
+    }
+    ~Query() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    Query& Bind(const std::string& text) {
+        Check(sqlite3_bind_text(statement_, ++index_, text.data(), static_cast<int>(text.size()),
+                                SQLITE_STATIC));
+        return *this;
+    }
+    Query& Bind(std::int64_t value) {
+        Check(sqlite3_bind_int64(statement_, ++index_, value));
+        return *this;
+    }
+    // True while there is a row.
+    bool Step() {
+        const int rc = sqlite3_step(statement_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        connection_.Fail("step");
+    }
+    void Run() {
+        while (Step()) {
+        }
+    }
+    std::string Text(int column) const {
+        const auto* text = sqlite3_column_text(statement_, column);
+        return text
+                   ? std::string(reinterpret_cast<const char*>(text),
+                                 static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+                   : std::string();
+    }
+    std::int64_t Int(int column) const { return sqlite3_column_int64(statement_, column); }
+    int Changes() const { return sqlite3_changes(connection_.db); }
+
+  private:
+    void Check(int rc) const {
+        if (rc != SQLITE_OK) connection_.Fail("bind");
+    }
+    SqliteStorage::Connection& connection_;
+    sqlite3_stmt* statement_ = nullptr;
+    int index_ = 0;
+};
+
+void Migrate(SqliteStorage::Connection& connection) {
+    connection.Exec("BEGIN IMMEDIATE");
+    try {
+        connection.Exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+        std::int64_t version = 0;
+        {
+            Query query(connection, "SELECT COALESCE(MAX(version), 0) FROM schema_version");
+            if (query.Step()) version = query.Int(0);
+        }
+        const auto migrations = SqliteMigrations();
+        if (version > static_cast<std::int64_t>(migrations.size())) {
+            throw StorageError("the database was made by a newer server");
+        }
+        for (auto i = static_cast<std::size_t>(version); i < migrations.size(); ++i) {
+            connection.Exec(std::string(migrations[i]).c_str());
+            Query(connection, "INSERT INTO schema_version (version) VALUES (?)")
+                .Bind(static_cast<std::int64_t>(i + 1))
+                .Run();
+        }
+        connection.Exec("COMMIT");
+    } catch (...) {
+        sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+}  // namespace
+
+// A pooled connection for the length of one call.
+class SqliteStorage::Lease {
+  public:
+    explicit Lease(SqliteStorage& owner) : owner_(owner) {
+        {
+            std::lock_guard lock(owner.poolMutex_);
+            if (!owner.idle_.empty()) {
+                connection_ = std::move(owner.idle_.back());
+                owner.idle_.pop_back();
+            }
+        }
+        if (!connection_) connection_ = owner.Open();
+    }
+    ~Lease() {
+        std::lock_guard lock(owner_.poolMutex_);
+        owner_.idle_.push_back(std::move(connection_));
+    }
+    Connection& operator*() { return *connection_; }
+
+  private:
+    SqliteStorage& owner_;
+    std::unique_ptr<Connection> connection_;
+};
+
+struct SqliteStorage::PendingStatistic {
+    std::string playerId;
+    std::string name;
+    std::int32_t value;
+    std::int64_t now;
+    bool done = false;  // read and written under writeMutex_
+    std::exception_ptr error;
+};
+
+SqliteStorage::SqliteStorage(const std::filesystem::path& file) : file_(file) {
+    auto connection = Open();
+    connection->Exec("PRAGMA journal_mode = WAL");
+    Migrate(*connection);
+    idle_.push_back(std::move(connection));
+    checkpointer_ = std::jthread([this](std::stop_token stop) { Checkpoints(stop); });
+}
+
+void SqliteStorage::TuneProcess() { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); }
+
+SqliteStorage::~SqliteStorage() {
+    checkpointer_.request_stop();
+    checkpointWake_.notify_all();
+}
+
+void SqliteStorage::Checkpoints(std::stop_token stop) {
+    std::unique_ptr<Connection> connection;
+    try {
+        connection = Open();
+    } catch (const StorageError&) {
+        return;  // the writers' own automatic checkpoints still keep the log bounded
+    }
+    std::unique_lock lock(checkpointMutex_);
+    while (!stop.stop_requested()) {
+        checkpointWake_.wait_for(lock, stop, std::chrono::milliseconds(500), [] { return false; });
+        if (stop.stop_requested()) break;
+        // Passive: copies what it can without waiting for readers or writers.
+        sqlite3_wal_checkpoint_v2(connection->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                  nullptr);
+    }
+}
+
+std::unique_ptr<SqliteStorage::Connection> SqliteStorage::Open() const {
+    auto connection = std::make_unique<Connection>();
+    const int rc =
+        sqlite3_open_v2(file_.c_str(), &connection->db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        if (!connection->db) throw StorageError("cannot open " + file_.string());
+        connection->Fail("open " + file_.string());
+    }
+    sqlite3_busy_timeout(connection->db, 5000);
+    // A crash may lose the last moments of writes but never corrupts the file. The
+    // checkpoint thread keeps the log short; the automatic one is only a backstop.
+    connection->Exec(
+        "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; PRAGMA wal_autocheckpoint = 8000");
+    return connection;
+}
+
+bool SqliteStorage::CreateAccount(const std::string& playerId, const std::string& email,
+                                  const std::string& passwordHash, const std::string& country,
+                                  std::int64_t now) {
+    Lease lease(*this);
+    std::lock_guard write(writeMutex_);
+    Query query(*lease,
+                "INSERT INTO players (id, email, password_hash, country, created_at) "
+                "VALUES (?, ?, ?, ?, ?) ON CONFLICT (email) DO NOTHING");
+    query.Bind(playerId).Bind(email).Bind(passwordHash).Bind(country).Bind(now).Run();
+    return query.Changes() == 1;
+}
+
+std::optional<Account> SqliteStorage::FindAccount(const std::string& email) {
+    Lease lease(*this);
+    Query query(*lease, "SELECT id, password_hash FROM players WHERE email = ?");
+    query.Bind(email);
+    if (!query.Step()) return std::nullopt;
+    return Account{query.Text(0), query.Text(1)};
+}
+
+bool SqliteStorage::RecordLogin(const std::string& playerId, std::int64_t) {
+    Lease lease(*this);
+    std::lock_guard write(writeMutex_);
+    Query query(*lease,
+                "UPDATE players SET login_count = login_count + 1 WHERE id = ? "
+                "RETURNING login_count");
+    query.Bind(playerId);
+    const bool first = query.Step() && query.Int(0) == 1;
+    while (query.Step()) {
+    }
+    return first;
+}
+
+void SqliteStorage::CreateSession(const std::string& tokenHash, const std::string& playerId,
+                                  std::int64_t expiresAt) {
+    Lease lease(*this);
+    std::lock_guard write(writeMutex_);
+    Query(*lease, "INSERT INTO sessions (token_hash, player_id, expires_at) VALUES (?, ?, ?)")
+        .Bind(tokenHash)
+        .Bind(playerId)
+        .Bind(expiresAt)
+        .Run();
+}
+
+std::optional<std::string> SqliteStorage::SessionPlayer(const std::string& tokenHash,
+                                                        std::int64_t now) {
+    Lease lease(*this);
+    Query query(*lease, "SELECT player_id FROM sessions WHERE token_hash = ? AND expires_at > ?");
+    query.Bind(tokenHash).Bind(now);
+    if (!query.Step()) return std::nullopt;
+    return query.Text(0);
+}
+
+void SqliteStorage::PurgeSessions(std::int64_t now) {
+    Lease lease(*this);
+    std::lock_guard write(writeMutex_);
+    Query(*lease, "DELETE FROM sessions WHERE expires_at <= ?").Bind(now).Run();
+}
+
+void SqliteStorage::SetDisplayName(const std::string& playerId, const std::string& name) {
+    Lease lease(*this);
+    std::lock_guard write(writeMutex_);
+    Query(*lease, "UPDATE players SET display_name = ? WHERE id = ?")
+        .Bind(name)
+        .Bind(playerId)
+        .Run();
+}
+
+void SqliteStorage::SetUserData(const std::string& playerId,
+                                const std::map<std::string, std::string>& data, bool isPublic) {
+    Lease lease(*this);
+    std::lock_guard write(writeMutex_);
+    (*lease).Exec("BEGIN");
+    try {
+        for (const auto& [key, value] : data) {
+            Query(*lease,
+                  "INSERT INTO user_data (player_id, key, value, public) VALUES (?, ?, ?, ?) "
+                  "ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value, "
+                  "public = excluded.public")
+                .Bind(playerId)
+                .Bind(key)
+                .Bind(value)
+                .Bind(std::int64_t{isPublic ? 1 : 0})
+                .Run();
+        }
+        (*lease).Exec("COMMIT");
+    } catch (...) {
+        sqlite3_exec((*lease).db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+std::map<std::string, UserDatum> SqliteStorage::UserData(const std::string& playerId) {
+    Lease lease(*this);
+    Query query(*lease, "SELECT key, value, public FROM user_data WHERE player_id = ?");
+    query.Bind(playerId);
+    std::map<std::string, UserDatum> data;
+    while (query.Step()) data[query.Text(0)] = UserDatum{query.Text(1), query.Int(2) != 0};
+    return data;
+}
+
+std::optional<Profile> SqliteStorage::FindProfile(const std::string& playerId) {
+    Lease lease(*this);
+    Query query(*lease, "SELECT display_name, country FROM players WHERE id = ?");
+    query.Bind(playerId);
+    if (!query.Step()) return std::nullopt;
+    return Profile{playerId, query.Text(0), query.Text(1)};
+}
+
+void SqliteStorage::SetStatistic(const std::string& playerId, const std::string& name,
+                                 std::int32_t value, std::int64_t now) {
+    constexpr const char* kUpsert =
+        "INSERT INTO statistics (player_id, name, value, updated_at) VALUES (?, ?, ?, ?) "
+        "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
+        "updated_at = excluded.updated_at WHERE statistics.value <> excluded.value";
+    const auto write = [&](Connection& connection, const PendingStatistic& item) {
+        Query(connection, kUpsert)
+            .Bind(item.playerId)
+            .Bind(item.name)
+            .Bind(std::int64_t{item.value})
+            .Bind(item.now)
+            .Run();
+    };
+    auto mine = std::make_shared<PendingStatistic>(
+        PendingStatistic{playerId, name, value, now, false, nullptr});
+    {
+        std::lock_guard lock(pendingMutex_);
+        pending_.push_back(mine);
+    }
+    Lease lease(*this);
+    std::lock_guard writing(writeMutex_);
+    // Whoever gets the write lock commits everything queued meanwhile in one transaction.
+    if (!mine->done) {
+        std::vector<std::shared_ptr<PendingStatistic>> batch;
+        {
+            std::lock_guard lock(pendingMutex_);
+            batch.swap(pending_);
+        }
+        Connection& connection = *lease;
+        try {
+            connection.Exec("BEGIN");
+            for (const auto& item : batch) write(connection, *item);
+            connection.Exec("COMMIT");
+        } catch (const StorageError&) {
+            sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
+            // One bad entry must not fail the others: write them one by one.
+            for (const auto& item : batch) {
+                try {
+                    write(connection, *item);
+                } catch (const StorageError&) {
+                    item->error = std::current_exception();
+                }
+            }
+        }
+        for (const auto& item : batch) item->done = true;
+    }
+    if (mine->error) std::rethrow_exception(mine->error);
+}
+
+std::vector<BoardEntry> SqliteStorage::Board(const std::string& statistic, int start, int count) {
+    Lease lease(*this);
+    Query query(*lease,
+                "SELECT s.player_id, p.display_name, p.country, s.value FROM statistics s "
+                "JOIN players p ON p.id = s.player_id WHERE s.name = ? "
+                "ORDER BY s.value DESC, s.updated_at, s.player_id LIMIT ? OFFSET ?");
+    query.Bind(statistic).Bind(std::int64_t{count}).Bind(std::int64_t{start});
+    std::vector<BoardEntry> entries;
+    while (query.Step()) {
+        entries.push_back(BoardEntry{start + static_cast<int>(entries.size()), query.Text(0),
+                                     query.Text(1), query.Text(2),
+                                     static_cast<std::int32_t>(query.Int(3))});
+    }
+    return entries;
+}
+
+void SqliteStorage::AddReport(const std::string& playerId, const std::string& car,
+                              const std::string& reason, std::int64_t now) {
+    Lease lease(*this);
+    std::lock_guard write(writeMutex_);
+    Query(*lease, "INSERT INTO reports (player_id, car, reason, created_at) VALUES (?, ?, ?, ?)")
+        .Bind(playerId)
+        .Bind(car)
+        .Bind(reason)
+        .Bind(now)
+        .Run();
+}
+
+std::vector<ReportCount> SqliteStorage::TopReports(int limit) {
+    Lease lease(*this);
+    Query query(*lease,
+                "SELECT car, COUNT(DISTINCT player_id) AS players FROM reports GROUP BY car "
+                "ORDER BY players DESC, car LIMIT ?");
+    query.Bind(std::int64_t{limit});
+    std::vector<ReportCount> counts;
+    while (query.Step()) counts.push_back(ReportCount{query.Text(0), query.Int(1)});
+    return counts;
+}
+
+}  // namespace vorna::server

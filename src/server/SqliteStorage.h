@@ -1,0 +1,71 @@
+// Storage in one SQLite file (write-ahead log), the embedded default. Reads run in
+// parallel on pooled connections; writes of this process take turns, so they never wait
+// on each other inside SQLite's lock. Statistics posted at the same moment are committed
+// together, and the log is folded into the file by a thread of its own, so no request
+// pays for a checkpoint.
+#pragma once
+
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "server/Storage.h"
+
+struct sqlite3;
+
+namespace vorna::server {
+
+class SqliteStorage : public Storage {
+  public:
+    // Creates the file if needed and brings its schema up to date; throws StorageError.
+    explicit SqliteStorage(const std::filesystem::path& file);
+    // Before any other use of SQLite in a process of its own: turns off the memory
+    // statistics, whose one process-wide lock every allocation takes.
+    static void TuneProcess();
+    ~SqliteStorage() override;
+
+    bool CreateAccount(const std::string& playerId, const std::string& email,
+                       const std::string& passwordHash, const std::string& country,
+                       std::int64_t now) override;
+    std::optional<Account> FindAccount(const std::string& email) override;
+    bool RecordLogin(const std::string& playerId, std::int64_t now) override;
+    void CreateSession(const std::string& tokenHash, const std::string& playerId,
+                       std::int64_t expiresAt) override;
+    std::optional<std::string> SessionPlayer(const std::string& tokenHash,
+                                             std::int64_t now) override;
+    void PurgeSessions(std::int64_t now) override;
+    void SetDisplayName(const std::string& playerId, const std::string& name) override;
+    void SetUserData(const std::string& playerId, const std::map<std::string, std::string>& data,
+                     bool isPublic) override;
+    std::map<std::string, UserDatum> UserData(const std::string& playerId) override;
+    std::optional<Profile> FindProfile(const std::string& playerId) override;
+    void SetStatistic(const std::string& playerId, const std::string& name, std::int32_t value,
+                      std::int64_t now) override;
+    std::vector<BoardEntry> Board(const std::string& statistic, int start, int count) override;
+    void AddReport(const std::string& playerId, const std::string& car, const std::string& reason,
+                   std::int64_t now) override;
+    std::vector<ReportCount> TopReports(int limit) override;
+
+    struct Connection;
+
+  private:
+    class Lease;
+    struct PendingStatistic;
+    std::unique_ptr<Connection> Open() const;
+    void Checkpoints(std::stop_token stop);
+
+    std::filesystem::path file_;
+    std::mutex poolMutex_;
+    std::vector<std::unique_ptr<Connection>> idle_;
+    std::mutex writeMutex_;
+    std::mutex pendingMutex_;
+    std::vector<std::shared_ptr<PendingStatistic>> pending_;
+    std::mutex checkpointMutex_;
+    std::condition_variable_any checkpointWake_;
+    std::jthread checkpointer_;  // last: stopped before the rest goes
+};
+
+}  // namespace vorna::server

@@ -1,0 +1,174 @@
+// Statistics and leaderboards over HTTP, on each storage.
+#include "ServerHarness.h"
+
+namespace vorna::server::test {
+namespace {
+
+class Boards : public StorageTest {
+  protected:
+    Reply PostStat(const std::string& token, const std::string& name, const nlohmann::json& value) {
+        return B().Post(
+            "/v1/statistics",
+            {{"statistics", nlohmann::json::array({{{"name", name}, {"value", value}}})}}, token);
+    }
+    nlohmann::json Board(const std::string& token, const std::string& query) {
+        const Reply reply = B().Get("/v1/leaderboard?" + query, token);
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        return reply.body["entries"];
+    }
+};
+
+TEST_P(Boards, HighestFirstAndTiesInTheOrderReached) {
+    const auto [a, ta] = B().NewPlayer("a@auto.example", "DE");
+    const auto [b, tb] = B().NewPlayer("b@auto.example", "JP");
+    const auto [c, tc] = B().NewPlayer("c@auto.example", "");
+    ASSERT_EQ(B().Post("/v1/display-name", {{"displayName", "Anna"}}, ta).status, 200);
+    ASSERT_EQ(PostStat(tb, "rating", 40).status, 200);
+    B().AdvanceSeconds(5);
+    ASSERT_EQ(PostStat(ta, "rating", 40).status, 200);
+    ASSERT_EQ(PostStat(tc, "rating", 90).status, 200);
+    // Posting the same value again does not lose b's earlier place in the tie.
+    B().AdvanceSeconds(5);
+    ASSERT_EQ(PostStat(tb, "rating", 40).status, 200);
+
+    const auto entries = Board(ta, "statistic=rating&start=0&max=50");
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0]["playerId"], c);
+    EXPECT_EQ(entries[1]["playerId"], b);
+    EXPECT_EQ(entries[2]["playerId"], a);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(entries[static_cast<std::size_t>(i)]["position"], i);
+    EXPECT_EQ(entries[2]["displayName"], "Anna");
+    EXPECT_EQ(entries[2]["country"], "DE");
+    EXPECT_EQ(entries[1]["country"], "JP");
+    EXPECT_EQ(entries[0]["value"], 90);
+
+    const auto tail = Board(ta, "statistic=rating&start=1&max=1");
+    ASSERT_EQ(tail.size(), 1u);
+    EXPECT_EQ(tail[0]["playerId"], b);
+    EXPECT_EQ(tail[0]["position"], 1);
+    EXPECT_TRUE(Board(ta, "statistic=rating&start=3").empty());
+    // Statistics are separate boards.
+    EXPECT_TRUE(Board(ta, "statistic=duel_rating").empty());
+}
+
+TEST_P(Boards, ALowerValueReplacesTheOldOne) {
+    const auto [a, ta] = B().NewPlayer("a@auto.example");
+    ASSERT_EQ(PostStat(ta, "puzzle_rating", 12).status, 200);
+    ASSERT_EQ(PostStat(ta, "puzzle_rating", 3).status, 200);
+    EXPECT_EQ(Board(ta, "statistic=puzzle_rating")[0]["value"], 3);
+}
+
+TEST_P(Boards, AtMostAHundredEntries) {
+    std::string token;
+    for (int i = 0; i < 102; ++i) {
+        const std::string id = "p" + std::to_string(i);
+        ASSERT_TRUE(B().Store().CreateAccount(id, id + "@auto.example", "x", "", 0));
+        B().Store().SetStatistic(id, "rating", i, 0);
+    }
+    token = B().NewPlayer("reader@auto.example").second;
+    const auto entries = Board(token, "statistic=rating&max=100");
+    ASSERT_EQ(entries.size(), 100u);
+    EXPECT_EQ(entries[0]["value"], 101);
+    EXPECT_EQ(entries[99]["value"], 2);
+    for (const char* bad :
+         {"statistic=rating&max=101", "statistic=rating&max=0", "statistic=rating&start=-1",
+          "statistic=rating&start=x", "statistic=rating&max=5abc", "statistic=gold", ""}) {
+        EXPECT_EQ(B().Get(std::string("/v1/leaderboard?") + bad, token).status, 400) << bad;
+    }
+}
+
+TEST_P(Boards, BadStatisticsChangeNothing) {
+    const auto [a, ta] = B().NewPlayer("a@auto.example");
+    ASSERT_EQ(PostStat(ta, "rating", 7).status, 200);
+    const nlohmann::json bad[] = {
+        {{"statistics", {{{"name", "rating"}, {"value", 8}}, {{"name", "gold"}, {"value", 1}}}}},
+        {{"statistics", {{{"name", "rating"}, {"value", 2147483648LL}}}}},
+        {{"statistics", {{{"name", "rating"}, {"value", -2147483649LL}}}}},
+        {{"statistics", {{{"name", "rating"}, {"value", 8.5}}}}},
+        {{"statistics", {{{"name", "rating"}, {"value", "8"}}}}},
+        {{"statistics", {{{"name", "rating"}}}}},
+        {{"statistics", nlohmann::json::array()}},
+        {{"statistics",
+          {{{"name", "rating"}, {"value", 8}},
+           {{"name", "rating"}, {"value", 8}},
+           {{"name", "rating"}, {"value", 8}},
+           {{"name", "rating"}, {"value", 8}}}}},
+        {{"statistics", "rating=8"}},
+    };
+    for (const auto& body : bad)
+        EXPECT_EQ(B().Post("/v1/statistics", body, ta).status, 400) << body;
+    EXPECT_EQ(Board(ta, "statistic=rating")[0]["value"], 7);
+    EXPECT_EQ(PostStat(ta, "rating", 2147483647LL).status, 200);
+    EXPECT_EQ(PostStat(ta, "duel_rating", -2147483648LL).status, 200);
+}
+
+TEST_P(Boards, APlayerPostsOnlyItsOwnStatistics) {
+    const auto [a, ta] = B().NewPlayer("a@auto.example");
+    const auto [b, tb] = B().NewPlayer("b@auto.example");
+    ASSERT_EQ(PostStat(tb, "rating", 5).status, 200);
+    const Reply foreign =
+        B().Post("/v1/statistics",
+                 {{"playerId", b}, {"statistics", {{{"name", "rating"}, {"value", 999}}}}}, ta);
+    EXPECT_EQ(foreign.status, 403);
+    EXPECT_EQ(foreign.body["error"], "NotAllowed");
+    const auto entries = Board(ta, "statistic=rating");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]["playerId"], b);
+    EXPECT_EQ(entries[0]["value"], 5);
+    // Naming oneself is fine.
+    EXPECT_EQ(B().Post("/v1/statistics",
+                       {{"playerId", a}, {"statistics", {{{"name", "rating"}, {"value", 1}}}}}, ta)
+                  .status,
+              200);
+    EXPECT_EQ(PostStat("", "rating", 1).status, 401);
+}
+
+TEST_P(Boards, ReportsCountPlayersPerCar) {
+    const auto [a, ta] = B().NewPlayer("a@auto.example");
+    const auto [b, tb] = B().NewPlayer("b@auto.example");
+    for (const auto& [token, car] : std::vector<std::pair<std::string, std::string>>{
+             {ta, "Kestrel GT"}, {ta, "Kestrel GT"}, {tb, "Kestrel GT"}, {tb, "Ardea 2"}}) {
+        EXPECT_EQ(B().Post("/v1/reports", {{"car", car}, {"reason", "wrong year"}}, token).status,
+                  201);
+    }
+    EXPECT_EQ(B().Post("/v1/reports", {{"car", ""}}, ta).status, 400);
+    EXPECT_EQ(B().Post("/v1/reports", {{"car", std::string(101, 'c')}}, ta).status, 400);
+    EXPECT_EQ(B().Post("/v1/reports", {{"car", "Ardea 2"}}).status, 401);
+    const auto top = B().Store().TopReports(10);
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(top[0].car, "Kestrel GT");
+    EXPECT_EQ(top[0].players, 2);  // a reported it twice, counted once
+    EXPECT_EQ(top[1].car, "Ardea 2");
+    EXPECT_EQ(B().Store().TopReports(1).size(), 1u);
+}
+
+TEST_P(Boards, PostsAtTheSameMomentAllLand) {
+    constexpr int kThreads = 8;
+    constexpr int kPosts = 40;
+    for (int t = 0; t < kThreads; ++t) {
+        const std::string id = "c" + std::to_string(t);
+        ASSERT_TRUE(B().Store().CreateAccount(id, id + "@auto.example", "x", "", 0));
+    }
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 1; i <= kPosts; ++i) {
+                B().Store().SetStatistic("c" + std::to_string(t), "rating", t * 1000 + i, i);
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    const auto board = B().Store().Board("rating", 0, 100);
+    ASSERT_EQ(board.size(), static_cast<std::size_t>(kThreads));
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(board[static_cast<std::size_t>(kThreads - 1 - t)].value, t * 1000 + kPosts);
+    }
+    // A post for a player who does not exist fails alone.
+    EXPECT_THROW(B().Store().SetStatistic("ghost", "rating", 1, 0), StorageError);
+    EXPECT_EQ(B().Store().Board("rating", 0, 100).size(), static_cast<std::size_t>(kThreads));
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, Boards, ::testing::Values("sqlite", "postgresql"), ParamName);
+
+}  // namespace
+}  // namespace vorna::server::test
