@@ -7,6 +7,8 @@ set Params.maxCountCars 2
 pref-int CurrentMode 7
 press MenuManager.ShowModes
 wait 1
+# the menu draws from the random source too (the account's name); the level starts from seed 1
+seed 1
 press LevelSelect.ClickSingleMode
 frames 2
 expect scene == Game_Year

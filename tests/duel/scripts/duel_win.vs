@@ -3,6 +3,8 @@
 # starts the responder and passes --settings and --scene Main_menu.
 press MenuManager.ShowModes
 wait 1
+# the menu draws from the random source too (the account's name); the duel starts from seed 1
+seed 1
 press LevelSelect.ClickDuelMode
 wait 13.95
 expect Params.currentPvPRound == 1
