@@ -145,5 +145,16 @@ TEST_F(LogosLevel, WhenTheCountdownRunsOutNoAnswerIsTakenAnyMore) {
     EXPECT_EQ(Params::currentLogosQuestion, 1);
 }
 
+TEST_F(LogosLevel, TooFewLogosToAskKeepInputOffAndStartNoCountdown) {
+    Params::maxCountLogos = 3;
+    Open(1);
+    h.Wait(5);
+    EXPECT_TRUE(question->questionHeld());
+    EXPECT_FALSE(question->running);
+    h.Tap("Canvas/Game/Answer_1");
+    h.Wait(3);
+    EXPECT_FALSE(GameOverShown());
+}
+
 }  // namespace
 }  // namespace vorna
