@@ -145,6 +145,30 @@ TEST_F(LogosLevel, WhenTheCountdownRunsOutNoAnswerIsTakenAnyMore) {
     EXPECT_EQ(Params::currentLogosQuestion, 1);
 }
 
+TEST_F(LogosLevel, TheCountdownHoldsWhileTheGameIsInTheBackground) {
+    Open(1);
+    h.Wait(4);
+    const float left = question->timeLeft;
+    EXPECT_LT(left, 16);
+    h.world().NotifyPause(true);
+    h.Wait(20);
+    EXPECT_FLOAT_EQ(question->timeLeft, left);
+    h.world().NotifyPause(false);
+    h.Wait(1);
+    EXPECT_NEAR(question->timeLeft, left - 1, 0.05);
+    EXPECT_FALSE(GameOverShown());
+
+    // a question that comes in while the game is away does not start counting there
+    h.Tap("Canvas/Game/Answer_" + std::to_string(Params::correctLogoAnswer + 1));
+    const float afterAnswer = question->timeLeft;
+    h.world().NotifyPause(true);
+    h.Wait(10);  // the next question is shown and its resume falls due
+    EXPECT_FLOAT_EQ(question->timeLeft, afterAnswer);
+    h.world().NotifyPause(false);
+    h.Wait(0.5);
+    EXPECT_LT(question->timeLeft, afterAnswer);
+}
+
 TEST_F(LogosLevel, TooFewLogosToAskKeepInputOffAndStartNoCountdown) {
     Params::maxCountLogos = 3;
     Open(1);

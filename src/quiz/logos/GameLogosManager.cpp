@@ -124,6 +124,25 @@ void GameLogosManager::StopLogosTimer() {
     if (countdownHandle) StopSequence(countdownHandle);
 }
 
+void GameLogosManager::ResumeLogosTimer() {
+    // A resume due while the game is in the background takes effect when it comes back.
+    if (inBackground_)
+        pausedBeforeBackground_ = false;
+    else
+        paused = false;
+}
+
+void GameLogosManager::OnApplicationPause(bool appPaused) {
+    if (appPaused == inBackground_) return;
+    inBackground_ = appPaused;
+    if (appPaused) {
+        pausedBeforeBackground_ = paused;
+        paused = true;
+    } else {
+        paused = pausedBeforeBackground_;
+    }
+}
+
 void GameLogosManager::NextLogosQuestion() { StartSequence(ToNextQuestion()); }
 
 Sequence GameLogosManager::ToNextQuestion() {

@@ -37,8 +37,10 @@ class GameLogosManager : public FourAnswerQuestion {
     bool PrepareLogosLevel();
 
     void PausedLogosTimer() { paused = true; }
-    void ResumeLogosTimer() { paused = false; }
+    void ResumeLogosTimer();
     void StopLogosTimer();
+    // The countdown holds while the game is in the background.
+    void OnApplicationPause(bool appPaused) override;
     // The wait between a right answer and the next question of the level.
     void NextLogosQuestion();
 
@@ -50,6 +52,8 @@ class GameLogosManager : public FourAnswerQuestion {
     static Disguise DrawDisguise(int level);
 
   private:
+    bool pausedBeforeBackground_ = false;
+    bool inBackground_ = false;
     void SetTransform();
     void StartLogosTimer();
     Sequence LogosTimer();
