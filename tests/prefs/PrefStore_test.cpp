@@ -83,6 +83,21 @@ TEST_F(PrefStoreTest, ValuesSurviveReopenExactly) {
     EXPECT_EQ(all, (std::vector<std::pair<std::string, PrefValue>>(values.begin(), values.end())));
 }
 
+TEST_F(PrefStoreTest, AGroupOfIntegersIsWrittenTogetherAndReplacesOldValues) {
+    {
+        auto store = Open();
+        store->SetString("Money", "not a number");
+        store->SetInts({{"Money", 150}, {"unlockCar_0", 1}});
+        EXPECT_EQ(store->GetInt("Money"), 150);
+        EXPECT_EQ(store->GetInt("unlockCar_0"), 1);
+        store->SetInts({});
+    }
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("Money"), 150);
+    EXPECT_EQ(store->GetInt("unlockCar_0"), 1);
+    EXPECT_EQ(store->All().size(), 2u);
+}
+
 TEST_F(PrefStoreTest, AbsentAndOtherTypeReadAsTheAbsentValue) {
     {
         auto store = Open();

@@ -71,9 +71,7 @@ tap Popups/CompletePopup/Panel/Ok
 expect active Popups/CompletePopup == false
 press LevelSelect.OpenBrandMode
 wait 2
-expect scene == Levels
-expect log contains "Scene \"Brands\" could not be loaded"
-expect active Notice/Panel == true
+expect scene == Brands
 
 # still bought on the next visit
 load Levels
@@ -93,8 +91,8 @@ expect active Canvas/Previous == true
 call Logic LevelManager.PreviousLevel
 press LevelSelect.ClickPuzzleMode
 wait 2
-expect scene == Levels
-expect log contains "Scene \"Game_Puzzle\" could not be loaded"
+expect scene == Game_Puzzle
+load Levels
 
 # back on the bare screen and the home control both lead to the menu
 key back

@@ -174,11 +174,11 @@ expect active Popups/RewardPopup == true
 tap Popups/RewardPopup/Panel/Collect
 expect active Popups/RewardPopup == false
 
-# --- screens and services this build does not have leave the player on the menu
+# --- the collection; services this build does not have leave the player on the menu
 press MenuManager.ShowCollection
 frames 2
-expect scene == Main_menu
-expect log contains "Scene \"Collection\" could not be loaded"
+expect scene == Collection
+load Main_menu
 # the game's own board, once the menu start's login is answered; back closes it
 network
 press MenuManager.ShowLeaderBoard
@@ -194,11 +194,16 @@ press MenuManager.ShowModes
 wait 0.5
 press LevelSelect.ClickPuzzleMode
 wait 2
-expect scene == Main_menu
-expect log contains "Scene \"Game_Puzzle\" could not be loaded"
+expect scene == Game_Puzzle
+load Main_menu
+press MenuManager.ShowModes
+wait 0.5
 press LevelSelect.ClickLogosMode
 wait 2
-expect log contains "Scene \"Game_Logos\" could not be loaded"
+expect scene == Game_Logos
+load Main_menu
+press MenuManager.ShowModes
+wait 0.5
 press LevelSelect.ClickDuelMode
 wait 2
 expect scene == Game_PvP
@@ -209,9 +214,10 @@ press MenuManager.ShowModes
 wait 0.5
 press LevelSelect.OpenBrandMode
 wait 2
-expect log contains "Scene \"Brands\" could not be loaded"
-expect scene == Main_menu
-expect state Canvas/Menu == modes-shown
+expect scene == Brands
+load Main_menu
+press MenuManager.ShowModes
+wait 0.5
 press LevelSelect.ClickHardcoreMode
 frames 2
 expect Params.isHardcoreMode == true

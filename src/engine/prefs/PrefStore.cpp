@@ -280,6 +280,28 @@ void PrefStore::SetString(std::string_view key, std::string_view value) {
     impl_->Remember(key, std::string(value));
 }
 
+void PrefStore::SetInts(std::initializer_list<std::pair<std::string_view, std::int32_t>> values) {
+    if (!impl_->Exec("BEGIN IMMEDIATE")) {
+        Log::Error(impl_->Error("could not start a transaction"));
+        return;
+    }
+    bool ok = true;
+    sqlite3_stmt* s = impl_->setInt.get();
+    for (const auto& [key, value] : values) {
+        BindText(s, 1, key);
+        sqlite3_bind_int(s, 2, value);
+        ok = sqlite3_step(s) == SQLITE_DONE && ok;
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+    if (!ok || !impl_->Exec("COMMIT")) {
+        Log::Error(impl_->Error("could not save a group of values"));
+        impl_->Exec("ROLLBACK");
+    }
+    // Like a single failed write: the session goes on with the new values.
+    for (const auto& [key, value] : values) impl_->Remember(key, value);
+}
+
 void PrefStore::DeleteKey(std::string_view key) {
     sqlite3_stmt* s = impl_->erase.get();
     BindText(s, 1, key);

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -50,6 +52,9 @@ public:
     std::string GetString(std::string_view key, std::string_view absent = {}) const;
     void SetInt(std::string_view key, std::int32_t value);
     void SetString(std::string_view key, std::string_view value);
+    // Writes all the pairs in one transaction: after a crash either every pair is stored
+    // or none is (a purchase must never keep the coins without the item, or the reverse).
+    void SetInts(std::initializer_list<std::pair<std::string_view, std::int32_t>> values);
     void DeleteKey(std::string_view key);
     void DeleteAll();
     // Writes are already durable; kept because callers commit explicitly at some points.

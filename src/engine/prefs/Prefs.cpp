@@ -29,6 +29,10 @@ void Prefs::SetString(std::string_view key, std::string_view value) {
     if (Writable(key, store_)) store_->SetString(key, value);
 }
 
+void Prefs::SetInts(std::initializer_list<std::pair<std::string_view, std::int32_t>> values) {
+    if (values.size() > 0 && Writable(values.begin()->first, store_)) store_->SetInts(values);
+}
+
 void Prefs::DeleteKey(std::string_view key) {
     if (store_) store_->DeleteKey(key);
 }

@@ -21,6 +21,8 @@ public:
     static std::string GetString(std::string_view key, std::string_view absent = {});
     static void SetInt(std::string_view key, std::int32_t value);
     static void SetString(std::string_view key, std::string_view value);
+    // All pairs in one transaction (see PrefStore::SetInts).
+    static void SetInts(std::initializer_list<std::pair<std::string_view, std::int32_t>> values);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     static void Save();

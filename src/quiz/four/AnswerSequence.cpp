@@ -12,7 +12,7 @@ namespace vorna {
 
 // Per mode: right-answer field, slot of answer_1, extra triggers right / wrong, bring the
 // chosen answer forward after (s), colour the right answer, remove the mask, closing delay (s),
-// closing triggers. Logos and puzzle add their rows here when they come.
+// closing triggers.
 // clang-format off
 const AnswerModeRow kModelsAnswer{"Models", &Params::correctModelAnswer, 0,
     {{{AnimTarget::Canvas, "answer"}}}, {{{AnimTarget::Canvas, "answer"}}},
@@ -25,6 +25,14 @@ const AnswerModeRow kMaskAnswer{"Mask", &Params::correctMaskAnswer, 0,
 const AnswerModeRow kYearAnswer{"Year", &Params::correctYearAnswer, 1,
     {}, {{{AnimTarget::Image, "wrong"}}},
     -1, true, false, 2.0f,
+    {{{AnimTarget::Canvas, "hide"}, {AnimTarget::Canvas, "idle"}, {AnimTarget::Banner, "idle"}}}};
+const AnswerModeRow kLogosAnswer{"Logos", &Params::correctLogoAnswer, 0,
+    {{{AnimTarget::Image, "show"}}}, {{{AnimTarget::Image, "wrong"}}},
+    -1, true, true, 2.0f,
+    {{{AnimTarget::Canvas, "hide"}, {AnimTarget::Canvas, "idle"}, {AnimTarget::Banner, "idle"}}}};
+const AnswerModeRow kPuzzleAnswer{"Puzzle", &Params::correctPuzzleAnswer, 0,
+    {{{AnimTarget::Image, "show"}}}, {{{AnimTarget::Image, "wrong"}}},
+    -1, true, true, 2.0f,
     {{{AnimTarget::Canvas, "hide"}, {AnimTarget::Canvas, "idle"}, {AnimTarget::Banner, "idle"}}}};
 // clang-format on
 
@@ -83,6 +91,7 @@ void AnswerSequence::Answer(int index) {
     if (GameOver* g = go.get()) g->AnswerTaken();
     AudioManager::PlayIfLive("Choose");
     BlockQuestion();
+    AfterBlock();
     chooseAnswer = index;
 
     const bool right = index == *row.rightAnswer;
@@ -104,13 +113,24 @@ void AnswerSequence::Answer(int index) {
     if (row.colourRightAnswer)
         if (Text* t = AnswerText(*row.rightAnswer)) t->color = correctAnswer;
     if (row.removeMask) RemoveMask();
+    if (Closes(right)) StartSequence(Closing());
+}
+
+bool AnswerSequence::EndUnanswered() {
+    if (answered_) return false;
+    answered_ = true;
+    Show(revealGuard, true);
+    BlockQuestion();
+    Params::guess = false;
     StartSequence(Closing());
+    return true;
 }
 
 Sequence AnswerSequence::Closing() {
     const AnswerModeRow& row = Row();
     co_await Wait(row.closingDelay);
     for (AnimStep s : row.closing) Run(s);
+    BeforeGameOver();
     if (GameOver* g = go.get()) g->ShowGameOverScreen();
 }
 

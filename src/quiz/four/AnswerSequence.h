@@ -35,6 +35,8 @@ struct AnswerModeRow {
 extern const AnswerModeRow kModelsAnswer;
 extern const AnswerModeRow kMaskAnswer;
 extern const AnswerModeRow kYearAnswer;
+extern const AnswerModeRow kLogosAnswer;
+extern const AnswerModeRow kPuzzleAnswer;
 
 class AnswerSequence : public Component {
     VORNA_COMPONENT(AnswerSequence)
@@ -62,6 +64,18 @@ class AnswerSequence : public Component {
     virtual void RemoveMask() {}
     // Brings the chosen answer forward (models mode).
     virtual void ShowChosen() {}
+    // Runs right after the input block (the logos countdown pauses here).
+    virtual void AfterBlock() {}
+    // False when this answer leads to the next question of the level instead of the closing
+    // sequence; the mode then goes on itself and calls TakeAnswersAgain.
+    virtual bool Closes(bool /*right*/) { return true; }
+    // Runs just before the game-over screen opens.
+    virtual void BeforeGameOver() {}
+
+    void TakeAnswersAgain() { answered_ = false; }
+    // Ends the question as a wrong answer with no reply shown (a countdown ran out). Input
+    // is refused from now on; false when an answer already ended it.
+    bool EndUnanswered();
 
   private:
     void Run(AnimStep step);
