@@ -24,7 +24,8 @@ VORNA_REGISTER(RoyaleAnswerManager, PvPAnswerManager) {
         .Field("roundResultScreen", &RoyaleAnswerManager::roundResultScreen)
         .Field("gameScreen", &RoyaleAnswerManager::gameScreen)
         .Field("waitingScreen", &RoyaleAnswerManager::waitingScreen)
-        .Field("livesText", &RoyaleAnswerManager::livesText);
+        .Field("livesText", &RoyaleAnswerManager::livesText)
+        .Field("poolText", &RoyaleAnswerManager::poolText);
     t.Op("ChooseAnswerHp", &RoyaleAnswerManager::ChooseAnswerHp)
         .Op("TimeUp", &RoyaleAnswerManager::TimeUp)
         .Op("ShowWaiting", &RoyaleAnswerManager::ShowWaiting)
@@ -123,6 +124,7 @@ Sequence RoyaleAnswerManager::NextRoundSequence() {
     Params::playerAnswered = false;
     if (PvPQuestionManager* q = questionManager.get()) q->CanvasUnBlock();
     ++Params::currentRoyaleRound;
+    SetText(poolText, std::to_string(Params::royalePoolPrize));
     for (const Ref<Text>* line : {&answer_1, &answer_2, &answer_3, &answer_4})
         if (Text* t = line->get()) t->color = whiteColor;
     if (auto* q = dynamic_cast<RoyaleQuestionManager*>(questionManager.get())) q->StartRound();

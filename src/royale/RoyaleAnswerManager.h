@@ -20,8 +20,8 @@ class RoyaleAnswerManager : public PvPAnswerManager {
     Ref<RoyaleRoundResultManager> roundResultManager;
     Ref<RoyaleController> royaleController;
     Ref<GameObject> roundResultScreen, gameScreen, waitingScreen;
-    // The lives left, on the game screen.
-    Ref<Text> livesText;
+    // The lives left and the pool, on the game screen.
+    Ref<Text> livesText, poolText;
 
     static constexpr float kWaitingDelay = 2;
     static constexpr float kWaitingSeconds = 3;
