@@ -347,6 +347,24 @@ TEST_F(RoyaleTest, LeavingMidRoundLeavesNothingRunningAndNothingOwed) {
     EXPECT_EQ(h.world().sceneName(), "Main_menu");
 }
 
+TEST_F(RoyaleTest, APauseOnTheWaitingScreenLosesNothing) {
+    Load();
+    Enter();
+    h.Wait(5.1);
+    a->ChooseAnswerHp(Params::correctRoyaleAnswer);
+    h.Wait(2.5);
+    ASSERT_TRUE(Active("Canvas/Waiting"));
+    h.world().NotifyPause(true);
+    h.world().NotifyPause(false);
+    h.Wait(2.6);
+    EXPECT_TRUE(Active("Canvas/RoundResult"));
+    EXPECT_EQ(Row(1), "PASSED");
+    Next();
+    EXPECT_EQ(Params::currentRoyaleRound, 2);
+    EXPECT_FALSE(Params::playerAnswered);
+    EXPECT_EQ(a->lives(), 3);
+}
+
 TEST_F(RoyaleTest, TapsWhileTheAnswersAreShutOrAfterTheAnswerChangeNothing) {
     Load();
     Enter();

@@ -59,7 +59,8 @@ expect text Canvas/Result/Panel/Stats/Prize/Value == 0
 expect PlayerStats.money == 20
 wait 10
 expect Params.currentRoyaleRound == 5
-press RoyaleController.BackToMainMenu
+# the back key on the result screen goes home
+key back
 frames 2
 expect scene == Main_menu
 expect pref Money == 20
