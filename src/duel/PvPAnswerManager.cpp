@@ -71,52 +71,59 @@ void PvPAnswerManager::PaintSlot(int slot, Color c) {
     if (Text* t = SlotText(slot)) t->color = c;
 }
 
-void PvPAnswerManager::LiftCover() {
-    if (Params::currentPvPRound == 3 || Params::currentPvPRound == 4)
+bool PvPAnswerManager::LiftsCover(int kind) const { return kind == 3 || kind == 4; }
+
+int PvPAnswerManager::CorrectSlot() const { return Params::correctPvpAnswer; }
+
+std::string PvPAnswerManager::Verdict(bool right) const {
+    return Localization::Get(right ? "CORRECT" : "WRONG");
+}
+
+bool PvPAnswerManager::MarkAnswer(int index) {
+    AudioManager::PlayIfLive("Choose");
+    if (PvPQuestionManager* q = questionManager.get()) q->CanvasBlock();
+    if (Timer* t = timerRef.get()) t->StopTimer();
+    _chooseAnswer = index;
+    const bool right = index == CorrectSlot();
+    Params::guess = right;
+    Params::playerAnswered = true;
+    if (right) {
+        AudioManager::PlayIfLive("Correct");
+        Trigger(plashkaAnim, "correct");
+        Trigger(imageAnim, "show");
+        PaintSlot(index, greenColor);
+        PlaceEffect(fxCorrectAnswer, FxPoint(), {0, 0, 0}, 2.0f);
+    } else {
+        ShowCorrectAnswer();
+        AudioManager::PlayIfLive("Wrong");
+        Trigger(plashkaAnim, "wrong");
+        Trigger(imageAnim, "wrong");
+        if (Image* bar = progressBar.get()) bar->color = redColor;
+        PaintSlot(index, redColor);
+        PlaceEffect(fxWrongAnswer, FxPoint(), {0, 0, 0}, 3.0f);
+    }
+    SetText(plashkaText, Verdict(right));
+    if (LiftsCover(Params::currentPvPRound))
         if (Image* m = mask.get()) m->SetSprite(kPlainCover);
+    return right;
 }
 
 void PvPAnswerManager::ChooseAnswerHp(int index) {
     // One answer a round, and only to one of the four slots.
     if (Params::playerAnswered || index < 1 || index > 4) return;
-    AudioManager::PlayIfLive("Choose");
-    if (PvPQuestionManager* q = questionManager.get()) q->CanvasBlock();
-    if (Timer* t = timerRef.get()) t->StopTimer();
-    _chooseAnswer = index;
     const int round = Params::currentPvPRound;
-    if (index == Params::correctPvpAnswer) {
-        Params::guess = true;
-        AudioManager::PlayIfLive("Correct");
-        Trigger(plashkaAnim, "correct");
-        SetText(plashkaText, Localization::Get("CORRECT"));
-        Trigger(imageAnim, "show");
-        Params::playerAnswered = true;
-        PaintSlot(index, greenColor);
-        PlaceEffect(fxCorrectAnswer, FxPoint(), {0, 0, 0}, 2.0f);
-        LiftCover();
+    if (MarkAnswer(index)) {
         const int timeLeft = timerRef ? timerRef->time : 0;
         Params::pvpPlayerScore =
             duel::SaturatingAdd(Params::pvpPlayerScore, duel::AnswerPoints(round, timeLeft));
         SetText(playerScoreText, std::to_string(Params::pvpPlayerScore));
         if (fill_) StopSequence(fill_);
         fill_ = StartSequence(FillBars(progressBarBg, progressBar, Params::pvpPlayerScore));
-    } else {
-        Params::guess = false;
-        ShowCorrectAnswer();
-        AudioManager::PlayIfLive("Wrong");
-        Trigger(plashkaAnim, "wrong");
-        SetText(plashkaText, Localization::Get("WRONG"));
-        Trigger(imageAnim, "wrong");
-        Params::playerAnswered = true;
-        if (Image* bar = progressBar.get()) bar->color = redColor;
-        PaintSlot(index, redColor);
-        PlaceEffect(fxWrongAnswer, FxPoint(), {0, 0, 0}, 3.0f);
-        LiftCover();
     }
     if (Params::playerAnswered && Params::pvpBotAnswered) NextRound();
 }
 
-void PvPAnswerManager::ShowCorrectAnswer() { PaintSlot(Params::correctPvpAnswer, correctAnswer); }
+void PvPAnswerManager::ShowCorrectAnswer() { PaintSlot(CorrectSlot(), correctAnswer); }
 
 void PvPAnswerManager::NextRound() {
     // Whoever answers second, or the countdown, closes a round: once.

@@ -50,10 +50,18 @@ class PvPAnswerManager : public Component {
     // Shows that result now (the player leaving during the reveal must not escape it).
     void FinishResultNow();
 
+  protected:
+    // The steps every answer takes, in the duel and the royale: sounds, verdict, colours,
+    // effects and the cover. Returns whether the answer was right.
+    bool MarkAnswer(int index);
+    // What differs between the two modes' marking.
+    virtual int CorrectSlot() const;
+    virtual std::string Verdict(bool right) const;
+    virtual bool LiftsCover(int kind) const;
+    void PaintSlot(int slot, Color c);
+
   private:
     Text* SlotText(int slot) const;
-    void PaintSlot(int slot, Color c);
-    void LiftCover();
     Sequence NextRoundSequence();
     Sequence ResultsSequence();
     void ShowResults();

@@ -1,12 +1,11 @@
 #include "duel/PvPController.h"
 
 #include "duel/DuelRules.h"
+#include "duel/Opponents.h"
 #include "duel/PvPAnswerManager.h"
 #include "duel/PvPQuestionManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Settings.h"
-#include "engine/io/CsvReader.h"
 #include "engine/locale/Localization.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
@@ -16,9 +15,6 @@
 
 namespace vorna {
 namespace {
-constexpr const char* kWorldFlag = "images/flags/WW";
-constexpr int kProbeTimeoutSeconds = 4;
-
 std::string LevelLine(const std::string& level) { return Localization::Get("LEVEL") + " " + level; }
 }  // namespace
 
@@ -65,18 +61,7 @@ void PvPController::Awake() {
     LoadOpponents();
 }
 
-void PvPController::LoadOpponents() {
-    if (!opponents.loaded) return;  // the scene lists them itself
-    botNames.clear();
-    botFlags.clear();
-    const auto records = ParseCsv(opponents.text);
-    for (std::size_t r = 1; r < records.size(); ++r) {
-        if (records[r].size() < 3) continue;
-        botNames.push_back(records[r][1]);
-        Sprite flag = Resources::TryLoadSprite("images/flags/" + records[r][2]);
-        botFlags.push_back(flag ? flag : Resources::TryLoadSprite(kWorldFlag));
-    }
-}
+void PvPController::LoadOpponents() { duel::LoadOpponents(opponents, botNames, botFlags); }
 
 void PvPController::Start() {
     // A duel left half-way must not carry its answers or scores into this one.
@@ -85,10 +70,8 @@ void PvPController::Start() {
     Params::currentPvPRound = 0;
     Show(noInternet, false);
     Ref<PvPController> self(this);
-    const std::string url = Settings::Get("probeUrl");
-    const double timeout = Settings::GetInt("probeTimeoutSeconds", kProbeTimeoutSeconds);
-    probe_ = WebRequest::Get(url, timeout, [self](const WebResult& r) {
-        if (PvPController* c = self.get()) c->OnProbe(r.ok, r.error);
+    probe_ = duel::StartProbe([self](bool online, const std::string& why) {
+        if (PvPController* c = self.get()) c->OnProbe(online, why);
     });
 }
 
@@ -146,11 +129,7 @@ void PvPController::ShowPlayersScreen() {
     Prefs::SetInt(keys::PvPBotLevel, botLevel);
 }
 
-Sprite PvPController::FlagOf(int i) const {
-    if (i >= 0 && i < static_cast<int>(botFlags.size()) && botFlags[static_cast<std::size_t>(i)])
-        return botFlags[static_cast<std::size_t>(i)];
-    return Resources::TryLoadSprite(kWorldFlag);
-}
+Sprite PvPController::FlagOf(int i) const { return duel::FlagAt(botFlags, i); }
 
 void PvPController::ShowGameScreen() {
     Show(playerScreen, false);

@@ -95,6 +95,16 @@ std::string PvPQuestionManager::PlayerFlagPath() {
     return Resources::TryLoadSprite(path) ? path : "images/flags/WW";
 }
 
+std::string PvPQuestionManager::QuestionPhrase(int kind) {
+    static constexpr const char* kQuestion[] = {"GUESS THE CAR",
+                                                "GUESS THE CAR",
+                                                "GUESS THE CAR",
+                                                "GUESS THE CAR MODEL",
+                                                "GUESS THE CAR YEAR (Beginning production)",
+                                                "GUESS THE CAR'S POWER"};
+    return kind >= 1 && kind <= 6 ? Localization::Get(kQuestion[kind - 1]) : std::string();
+}
+
 void PvPQuestionManager::StartQuestion(int round) {
     if (round < 1 || round > 6) return;
     if (round == 1) {
@@ -106,18 +116,44 @@ void PvPQuestionManager::StartQuestion(int round) {
     }
     Trigger(gameScreenAnim, "show");
     Params::currentPvPRound = round;
-    static constexpr const char* kQuestion[] = {"GUESS THE CAR",
-                                                "GUESS THE CAR",
-                                                "GUESS THE CAR",
-                                                "GUESS THE CAR MODEL",
-                                                "GUESS THE CAR YEAR (Beginning production)",
-                                                "GUESS THE CAR'S POWER"};
-    SetText(questionText, Localization::Get(kQuestion[round - 1]));
+    SetText(questionText, QuestionPhrase(round));
     SetText(roundText, round == 6 ? Localization::Get("BONUS ROUND")
                                   : Localization::Get("ROUND") + " " + std::to_string(round));
     Show(carNameObj, round == 3 || round >= 5);
     Show(bonusText, round == 6);
-    switch (round) {
+    Build(round);
+    Invoke([this] { StartTimer(); }, kTimerDelay);
+}
+
+void PvPQuestionManager::SaveSlotLook() {
+    const Ref<Text>* captions[] = {&year_1, &year_2, &year_3, &year_4};
+    const Ref<Image>* backs[] = {&plashka_1, &plashka_2, &plashka_3, &plashka_4};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (Image* b = backs[i]->get()) backColors_[i] = b->color;
+        if (Text* c = captions[i]->get()) {
+            captionColors_[i] = c->color;
+            captionSizes_[i] = c->fontSize;
+        }
+    }
+    lookSaved_ = true;
+}
+
+void PvPQuestionManager::RestoreSlotLook() {
+    const Ref<Text>* captions[] = {&year_1, &year_2, &year_3, &year_4};
+    const Ref<Image>* backs[] = {&plashka_1, &plashka_2, &plashka_3, &plashka_4};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (Image* b = backs[i]->get()) b->color = backColors_[i];
+        if (Text* c = captions[i]->get()) {
+            c->color = captionColors_[i];
+            c->fontSize = captionSizes_[i];
+        }
+    }
+}
+
+void PvPQuestionManager::Build(int kind) {
+    if (!lookSaved_) SaveSlotLook();
+    if (kind <= 4) RestoreSlotLook();
+    switch (kind) {
         case 1:
             PrepareNameQuestion();
             break;
@@ -137,7 +173,12 @@ void PvPQuestionManager::StartQuestion(int round) {
             PrepareHpQuestion();
             break;
     }
-    Invoke([this] { StartTimer(); }, kTimerDelay);
+}
+
+void PvPQuestionManager::RecordCorrectSlot(int slot) { Params::correctPvpAnswer = slot; }
+
+std::string PvPQuestionManager::ModelCover() const {
+    return Params::levelCount >= 31 ? "images/bg/mask_4" : kPlainCover;
 }
 
 void PvPQuestionManager::StartTimer() {
@@ -234,7 +275,7 @@ void PvPQuestionManager::ShowCarsBySlot(const duel::Arrangement& a, bool modelNa
         SetText(*lines[i], name);
         SetText(*captions[i], car ? car->year : std::string());
     }
-    Params::correctPvpAnswer = a.correctSlot;
+    RecordCorrectSlot(a.correctSlot);
 }
 
 void PvPQuestionManager::PrepareNameQuestion() {
@@ -271,7 +312,7 @@ void PvPQuestionManager::PrepareMaskQuestion() {
 void PvPQuestionManager::PrepareModelQuestion() {
     GetRandomNameIndexEasy();
     SetSprite(CarImage, "images/level_1/" + std::to_string(nameIndex1));
-    SetSprite(mask, Params::levelCount >= 31 ? "images/bg/mask_4" : kPlainCover);
+    SetSprite(mask, ModelCover());
     ShowCarsBySlot(
         duel::Arrange({nameIndex1, nameIndex2, nameIndex3, nameIndex4}, Random::Range(0, 4)), true);
     ShowAnswers();
@@ -288,7 +329,7 @@ void PvPQuestionManager::ShowNumbersBySlot(const duel::Arrangement& a) {
         SetColor(*lines[i], Color{0, 0, 0, 0});
         SetText(*captions[i], std::to_string(a.slots[i]));
     }
-    Params::correctPvpAnswer = a.correctSlot;
+    RecordCorrectSlot(a.correctSlot);
 }
 
 void PvPQuestionManager::PrepareYearQuestion() {

@@ -85,11 +85,28 @@ class PvPQuestionManager : public Component {
     // The player's flag: "images/flags/" + the stored country, else the world flag.
     static std::string PlayerFlagPath();
 
+  protected:
+    // Where the right slot goes and which cover hides a model question: the royale keeps
+    // its own right slot and never uses the harder cover.
+    virtual void RecordCorrectSlot(int slot);
+    virtual std::string ModelCover() const;
+    // The question phrase of a kind (1 name, 2 brand, 3 mask, 4 model, 5 year, 6 power).
+    static std::string QuestionPhrase(int kind);
+    // Builds the question of a kind, without the labels around it.
+    void Build(int kind);
+
   private:
     void ShowCarsBySlot(const duel::Arrangement& a, bool modelNames);
     void ShowNumbersBySlot(const duel::Arrangement& a);
     Sequence UnblockLater();
     SequenceHandle unblock_ = 0;
+    // The slots as the scene laid them out for car names, put back after a number
+    // question (the royale asks names again after years).
+    void SaveSlotLook();
+    void RestoreSlotLook();
+    bool lookSaved_ = false;
+    std::array<Color, 4> backColors_{}, captionColors_{};
+    std::array<int, 4> captionSizes_{};
 };
 
 }  // namespace vorna

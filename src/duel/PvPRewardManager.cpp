@@ -23,9 +23,11 @@ void PvPRewardManager::Start() {
 Sequence PvPRewardManager::MaybeOffer() {
     co_await Wait(kOfferDelay);
     if (Random::Range(0, 2) != 0) co_return;
-    SetText(botNameRematch, Params::pvpBotName + " " + Localization::Get("wants a rematch"));
+    SetText(botNameRematch, RematchName() + " " + Localization::Get("wants a rematch"));
     Show(remachToMe, true);
 }
+
+std::string PvPRewardManager::RematchName() const { return Params::pvpBotName; }
 
 void PvPRewardManager::RemachYes() {
     Show(rewardScreen, false);

@@ -1,6 +1,8 @@
 // The reward screen after a won duel; now and then the beaten opponent asks for a rematch.
 #pragma once
 
+#include <string>
+
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Text.h"
 
@@ -17,6 +19,10 @@ class PvPRewardManager : public Component {
 
     void Start() override;
     void RemachYes();
+
+  protected:
+    // Who asks for the rematch.
+    virtual std::string RematchName() const;
 
   private:
     Sequence MaybeOffer();

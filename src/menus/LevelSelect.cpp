@@ -40,6 +40,7 @@ VORNA_REGISTER(LevelSelect, Component) {
         .Op("LoadLogosMode", &LevelSelect::LoadLogosMode)
         .Op("ClickDuelMode", &LevelSelect::ClickDuelMode)
         .Op("LoadPvPMode", &LevelSelect::LoadPvPMode)
+        .Op("ClickRoyaleMode", &LevelSelect::ClickRoyaleMode)
         .Op("OpenBrandMode", &LevelSelect::OpenBrandMode)
         .Op("SetCurrentBrand", &LevelSelect::SetCurrentBrand)
         .Op("LoadBrandMode", &LevelSelect::LoadBrandMode)
@@ -114,6 +115,11 @@ void LevelSelect::LoadLogosMode() {
 void LevelSelect::LoadPvPMode() {
     AudioManager::PlayIfLive("Start");
     SceneFade::Fade("Game_PvP", kBlack, 3);
+}
+
+void LevelSelect::ClickRoyaleMode() {
+    AudioManager::PlayIfLive("Start");
+    SceneFade::Fade("Game_Royale", kBlack, 3);
 }
 
 void LevelSelect::OpenBrandMode() { SceneFade::Fade("Brands", kBlack, 5); }

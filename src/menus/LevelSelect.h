@@ -17,6 +17,7 @@ public:
     void ClickLogosMode() { LoadLogosMode(); }
     void LoadLogosMode();
     void ClickDuelMode() { LoadPvPMode(); }
+    void ClickRoyaleMode();
     void LoadPvPMode();
     void OpenBrandMode();
     void SetCurrentBrand(const std::string& name);
