@@ -43,6 +43,8 @@ public:
     // From the deciding answer until this screen shows, the back key waits: leaving then
     // would lose a win or escape the fuel charge.
     void AnswerTaken() { answerTaken_ = true; }
+    // A ladder of several questions (logos) lets back work again between them.
+    void AnswerReleased() { answerTaken_ = false; }
     bool HoldingBackKey() const override { return answerTaken_; }
 
     void ShowGameOverScreen();

@@ -221,7 +221,11 @@ wait 0.5
 press LevelSelect.ClickHardcoreMode
 frames 2
 expect Params.isHardcoreMode == true
+expect pref CurrentMode != (absent)
 load Main_menu
+# the hardcore entry stored the mode it drew, which the ladder would replay; a new player's
+# ladder without one starts with the power comparison
+pref-delete CurrentMode
 press MenuManager.ShowModes
 wait 0.5
 press LevelSelect.ClickSingleMode

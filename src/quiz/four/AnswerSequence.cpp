@@ -119,7 +119,7 @@ void AnswerSequence::Answer(int index) {
 bool AnswerSequence::EndUnanswered() {
     if (answered_) return false;
     answered_ = true;
-    Show(revealGuard, true);
+    if (GameOver* g = go.get()) g->AnswerTaken();
     BlockQuestion();
     Params::guess = false;
     StartSequence(Closing());

@@ -1,5 +1,7 @@
 #include "quiz/logos/AnswerLogosManager.h"
 
+#include "quiz/GameOver.h"
+
 #include "engine/scene/World.h"
 #include "quiz/logos/GameLogosManager.h"
 #include "state/Params.h"
@@ -59,7 +61,7 @@ void AnswerLogosManager::NextQuestion() {
     for (const Ref<Text>* t : {&answer_1, &answer_2, &answer_3, &answer_4})
         if (Text* text = t->get()) text->color = Color{1, 1, 1, 1};
     TakeAnswersAgain();
-    Show(revealGuard, false);
+    if (GameOver* g = go.get()) g->AnswerReleased();
 }
 
 }  // namespace vorna
