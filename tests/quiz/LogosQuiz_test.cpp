@@ -6,6 +6,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "quiz/QuestionUnavailable.h"
 #include "quiz/logos/AnswerLogosManager.h"
 #include "quiz/logos/GameLogosManager.h"
 #include "state/Params.h"
@@ -175,7 +176,8 @@ TEST_F(LogosLevel, TooFewLogosToAskKeepInputOffAndStartNoCountdown) {
     h.Wait(5);
     EXPECT_TRUE(question->questionHeld());
     EXPECT_FALSE(question->running);
-    h.Tap("Canvas/Game/Answer_1");
+    // the shared card covers the answers and leads back to the menu
+    EXPECT_TRUE(h.Get<QuestionUnavailable>("QuestionUnavailable")->shown());
     h.Wait(3);
     EXPECT_FALSE(GameOverShown());
 }

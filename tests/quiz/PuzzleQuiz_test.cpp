@@ -4,6 +4,7 @@
 
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
+#include "quiz/QuestionUnavailable.h"
 #include "quiz/puzzle/GamePuzzleManager.h"
 #include "quiz/puzzle/HexManager.h"
 #include "state/Params.h"
@@ -94,8 +95,9 @@ TEST_F(PuzzleLevel, AQuestionThatCannotBeDrawnKeepsInputOffAndSellsNothing) {
     h.Get<HexManager>(Hex(0))->OpenHex();
     EXPECT_EQ(PlayerStats::money, 20);
     EXPECT_TRUE(Shown(Hex(0)));
+    // the shared card covers the answers and leads back to the menu
+    EXPECT_TRUE(h.Get<QuestionUnavailable>("QuestionUnavailable")->shown());
     h.Wait(5);
-    h.Tap("Canvas/Game/Answer_1");
     EXPECT_FALSE(Shown("GameOverCanvas/GameOver/Screen"));
 }
 
