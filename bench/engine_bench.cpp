@@ -35,12 +35,17 @@ nlohmann::json BusyScene() {
                              {"initial", "pulse"},
                              {"states",
                               {{{"name", "pulse"},
-                                {"clip", {{"length", 1.0}, {"loop", true},
-                                          {"tracks", {{"scale", {{0, {1, 1}}, {0.5, {1.1, 1.1}}, {1, {1, 1}}}}}}}}}}}}}},
+                                {"clip",
+                                 {{"length", 1.0},
+                                  {"loop", true},
+                                  {"tracks", {{"scale", {{0, {1, 1}}, {0.5, {1.1, 1.1}}, {1, {1, 1}}}}}}}}}}}}}},
                           {"children", kids}});
     }
-    return {{"objects", {{{"name", "Canvas"}, {"rect", {{"anchor", "stretch"}}},
-                          {"components", {{{"type", "Canvas"}}}}, {"children", panels}}}}};
+    return {{"objects",
+             {{{"name", "Canvas"},
+               {"rect", {{"anchor", "stretch"}}},
+               {"components", {{{"type", "Canvas"}}}},
+               {"children", panels}}}}};
 }
 
 class Ticker : public Component {

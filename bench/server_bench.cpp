@@ -20,8 +20,7 @@ struct Seeded {
     std::string token;
 
     Seeded() {
-        file = std::filesystem::temp_directory_path() /
-               ("vorna-server-bench-" + std::to_string(::getpid()) + ".db");
+        file = std::filesystem::temp_directory_path() / ("vorna-server-bench-" + std::to_string(::getpid()) + ".db");
         std::filesystem::remove(file);
         storage = std::make_unique<SqliteStorage>(file);
         for (int i = 0; i < 100'000; ++i) {
@@ -35,9 +34,8 @@ struct Seeded {
         config.authPerSecond = 0;
         config.hashCost = HashCost{1, 256, 1};
         service = std::make_unique<Service>(*storage, config);
-        const ApiResponse reg =
-            service->Handle({"POST", "/v1/register",
-                             R"({"email":"bench@b.example","password":"bench-pass"})", "", "a"});
+        const ApiResponse reg = service->Handle(
+            {"POST", "/v1/register", R"({"email":"bench@b.example","password":"bench-pass"})", "", "a"});
         token = nlohmann::json::parse(reg.body)["sessionToken"];
     }
     ~Seeded() {
@@ -56,8 +54,7 @@ Seeded& Data() {
 
 void BM_Top50(benchmark::State& state) {
     Seeded& data = Data();
-    const ApiRequest request{"GET", "/v1/leaderboard?statistic=rating&start=0&max=50", "",
-                             "Bearer " + data.token, "a"};
+    const ApiRequest request{"GET", "/v1/leaderboard?statistic=rating&start=0&max=50", "", "Bearer " + data.token, "a"};
     for (auto _ : state) benchmark::DoNotOptimize(data.service->Handle(request));
 }
 BENCHMARK(BM_Top50)->Threads(1)->Threads(8)->UseRealTime();
@@ -79,10 +76,10 @@ void BM_PostStatistic(benchmark::State& state) {
     Seeded& data = Data();
     int value = 0;
     for (auto _ : state) {
-        const ApiRequest request{"POST", "/v1/statistics",
-                                 R"({"statistics":[{"name":"rating","value":)" +
-                                     std::to_string(++value % 100'000) + "}]}",
-                                 "Bearer " + data.token, "a"};
+        const ApiRequest request{
+            "POST", "/v1/statistics",
+            R"({"statistics":[{"name":"rating","value":)" + std::to_string(++value % 100'000) + "}]}",
+            "Bearer " + data.token, "a"};
         benchmark::DoNotOptimize(data.service->Handle(request));
     }
 }

@@ -20,9 +20,15 @@ void BM_LoadComparisonTable(benchmark::State& state) {
     CsvManager table;
     for (auto _ : state) {
         switch (state.range(0)) {
-            case 0: table.LoadCsv_1(res); break;
-            case 1: table.LoadCsv_2(res); break;
-            default: table.LoadCsv_4(res); break;
+            case 0:
+                table.LoadCsv_1(res);
+                break;
+            case 1:
+                table.LoadCsv_2(res);
+                break;
+            default:
+                table.LoadCsv_4(res);
+                break;
         }
         benchmark::DoNotOptimize(CsvManager::rowList.data());
     }

@@ -67,8 +67,7 @@ double MainThreadCpuSeconds() {
 }
 
 fs::path TempProfile(const char* what) {
-    fs::path p = fs::temp_directory_path() /
-                 ("vorna-bench-" + std::string(what) + "-" + std::to_string(getpid()));
+    fs::path p = fs::temp_directory_path() / ("vorna-bench-" + std::string(what) + "-" + std::to_string(getpid()));
     fs::remove_all(p);
     return p;
 }
@@ -113,10 +112,9 @@ int GameWindowChild() {
 
 int MinimalWindowChild() {
     SDL_Init(SDL_INIT_VIDEO);
-    SDL_Window* w = SDL_CreateWindow("Vorna", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540,
-                                     960, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* r =
-        SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_Window* w = SDL_CreateWindow("Vorna", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!w || !r) return 2;
     ReportLater("minimal");
     for (bool run = true; run;) {
@@ -155,8 +153,7 @@ struct Display {
         int ow = 0, oh = 0;
         if (renderer) SDL_GetRendererOutputSize(renderer, &ow, &oh);
         if (!renderer || ow != w || oh != h) {
-            why =
-                "no " + std::to_string(w) + "x" + std::to_string(h) + " window (screen too small?)";
+            why = "no " + std::to_string(w) + "x" + std::to_string(h) + " window (screen too small?)";
             return;
         }
         gpu = GpuRenderer::Create(renderer, &why);
@@ -171,14 +168,13 @@ struct Display {
 // The floor any SDL program pays for this list: geometry, textures and layers all made
 // in advance, each frame only the calls.
 class Replay {
-  public:
+public:
     Replay(SDL_Renderer* r, const DrawList& list) : r_(r), list_(list) {
-        pm_ = SDL_ComposeCustomBlendMode(
-            SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-            SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-        mul_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA,
-                                          SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
-                                          SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+        pm_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                         SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                         SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+        mul_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                          SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
         for (const DrawItem& it : list.items) {
             Call c;
             c.kind = it.kind;
@@ -188,14 +184,11 @@ class Replay {
             }
             if (it.kind != DrawItem::Kind::MaskEnd) {
                 Mesh mesh;
-                AppendQuadMesh(it.quad, it.kind == DrawItem::Kind::Sliced ? &it.slice : nullptr,
-                               mesh);
+                AppendQuadMesh(it.quad, it.kind == DrawItem::Kind::Sliced ? &it.slice : nullptr, mesh);
                 const Color col = it.kind == DrawItem::Kind::MaskBegin ? Color::White() : it.color;
                 for (const MeshVertex& m : mesh.vertices) {
                     const float k = col.a * m.coverage;
-                    auto b = [](float v) {
-                        return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
-                    };
+                    auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
                     c.vertices.push_back({{m.x, m.y},
                                           {b(col.r * k), b(col.g * k), b(col.b * k), b(k)},
                                           {std::clamp(m.u, 0.f, 1.f), std::clamp(m.v, 0.f, 1.f)}});
@@ -223,9 +216,8 @@ class Replay {
                 case DrawItem::Kind::MaskBegin:
                     SDL_SetRenderTarget(r_, c.coverage);
                     Clear();
-                    SDL_RenderGeometry(r_, c.texture, c.vertices.data(),
-                                       static_cast<int>(c.vertices.size()), c.indices.data(),
-                                       static_cast<int>(c.indices.size()));
+                    SDL_RenderGeometry(r_, c.texture, c.vertices.data(), static_cast<int>(c.vertices.size()),
+                                       c.indices.data(), static_cast<int>(c.indices.size()));
                     SDL_SetRenderTarget(r_, c.content);
                     Clear();
                     open.push_back(&c);
@@ -239,15 +231,14 @@ class Replay {
                     break;
                 }
                 default:
-                    SDL_RenderGeometry(r_, c.texture, c.vertices.data(),
-                                       static_cast<int>(c.vertices.size()), c.indices.data(),
-                                       static_cast<int>(c.indices.size()));
+                    SDL_RenderGeometry(r_, c.texture, c.vertices.data(), static_cast<int>(c.vertices.size()),
+                                       c.indices.data(), static_cast<int>(c.indices.size()));
             }
         }
         SDL_RenderPresent(r_);
     }
 
-  private:
+private:
     struct Call {
         DrawItem::Kind kind;
         SDL_Texture* texture = nullptr;
@@ -263,8 +254,7 @@ class Replay {
         SDL_SetRenderDrawBlendMode(r_, pm_);
     }
     SDL_Texture* Target(int w, int h, SDL_BlendMode mode) {
-        SDL_Texture* t =
-            SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
         SDL_SetTextureBlendMode(t, mode);
         owned_.push_back(t);
         return t;
@@ -281,8 +271,8 @@ class Replay {
             for (std::uint8_t v : a.alpha) img->pixels.push_back(v * 0x01010101u);
         }
         if (!img || img->width <= 0) return nullptr;
-        SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                           img->width, img->height);
+        SDL_Texture* t =
+            SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img->width, img->height);
         SDL_UpdateTexture(t, nullptr, img->pixels.data(), img->width * 4);
         SDL_SetTextureBlendMode(t, pm_);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -377,20 +367,18 @@ void BM_IdleMenuAndMemory(benchmark::State& state) {
         return;
     }
     auto run = [](const char* child, double& cpu, long& rss, double& main) {
-        const std::string cmd = std::string("VORNA_BENCH_CHILD=") + child + " /proc/" +
-                                std::to_string(getpid()) + "/exe";
+        const std::string cmd =
+            std::string("VORNA_BENCH_CHILD=") + child + " /proc/" + std::to_string(getpid()) + "/exe";
         FILE* p = popen(cmd.c_str(), "r");
         char what[32] = {};
-        const bool ok =
-            p && std::fscanf(p, "%31s cpu %lf rss %ld main %lf", what, &cpu, &rss, &main) == 4;
+        const bool ok = p && std::fscanf(p, "%31s cpu %lf rss %ld main %lf", what, &cpu, &rss, &main) == 4;
         if (p) pclose(p);
         return ok;
     };
     for (auto _ : state) {
         double gameCpu = 0, minimalCpu = 0, gameMain = 0, minimalMain = 0;
         long gameRss = 0, minimalRss = 0;
-        if (!run("game", gameCpu, gameRss, gameMain) ||
-            !run("minimal", minimalCpu, minimalRss, minimalMain)) {
+        if (!run("game", gameCpu, gameRss, gameMain) || !run("minimal", minimalCpu, minimalRss, minimalMain)) {
             state.SkipWithError("a child window did not report");
             return;
         }

@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
@@ -20,9 +19,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto doc = std::make_shared<nlohmann::json>(
-        nlohmann::json::parse(reinterpret_cast<const char*>(data), reinterpret_cast<const char*>(data) + size,
-                              nullptr, false));
+    auto doc = std::make_shared<nlohmann::json>(nlohmann::json::parse(
+        reinterpret_cast<const char*>(data), reinterpret_cast<const char*>(data) + size, nullptr, false));
     if (doc->is_discarded()) return 0;
     std::vector<std::unique_ptr<vorna::GameObject>> roots;
     std::string error;

@@ -9,8 +9,7 @@ constexpr const char* kWorldFlag = "images/flags/WW";
 constexpr int kProbeTimeoutSeconds = 4;
 }  // namespace
 
-void LoadOpponents(const TextAsset& table, std::vector<std::string>& names,
-                   std::vector<Sprite>& flags) {
+void LoadOpponents(const TextAsset& table, std::vector<std::string>& names, std::vector<Sprite>& flags) {
     if (!table.loaded) return;
     names.clear();
     flags.clear();
@@ -32,8 +31,7 @@ Sprite FlagAt(const std::vector<Sprite>& flags, int i) {
 WebRequest::Id StartProbe(std::function<void(bool, const std::string&)> done) {
     const std::string url = Settings::Get("probeUrl");
     const double timeout = Settings::GetInt("probeTimeoutSeconds", kProbeTimeoutSeconds);
-    return WebRequest::Get(url, timeout,
-                           [done = std::move(done)](const WebResult& r) { done(r.ok, r.error); });
+    return WebRequest::Get(url, timeout, [done = std::move(done)](const WebResult& r) { done(r.ok, r.error); });
 }
 
 }  // namespace vorna::duel

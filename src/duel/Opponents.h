@@ -14,8 +14,7 @@ namespace vorna::duel {
 
 // Fills both lists from the table; leaves them as the scene listed them when the table
 // was not loaded.
-void LoadOpponents(const TextAsset& table, std::vector<std::string>& names,
-                   std::vector<Sprite>& flags);
+void LoadOpponents(const TextAsset& table, std::vector<std::string>& names, std::vector<Sprite>& flags);
 
 // The flag at `i`, or the world flag for a number outside the list.
 Sprite FlagAt(const std::vector<Sprite>& flags, int i);

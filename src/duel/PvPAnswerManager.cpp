@@ -75,9 +75,7 @@ bool PvPAnswerManager::LiftsCover(int kind) const { return kind == 3 || kind == 
 
 int PvPAnswerManager::CorrectSlot() const { return Params::correctPvpAnswer; }
 
-std::string PvPAnswerManager::Verdict(bool right) const {
-    return Localization::Get(right ? "CORRECT" : "WRONG");
-}
+std::string PvPAnswerManager::Verdict(bool right) const { return Localization::Get(right ? "CORRECT" : "WRONG"); }
 
 bool PvPAnswerManager::MarkAnswer(int index) {
     AudioManager::PlayIfLive("Choose");
@@ -114,8 +112,7 @@ void PvPAnswerManager::ChooseAnswerHp(int index) {
     const int round = Params::currentPvPRound;
     if (MarkAnswer(index)) {
         const int timeLeft = timerRef ? timerRef->time : 0;
-        Params::pvpPlayerScore =
-            duel::SaturatingAdd(Params::pvpPlayerScore, duel::AnswerPoints(round, timeLeft));
+        Params::pvpPlayerScore = duel::SaturatingAdd(Params::pvpPlayerScore, duel::AnswerPoints(round, timeLeft));
         SetText(playerScoreText, std::to_string(Params::pvpPlayerScore));
         if (fill_) StopSequence(fill_);
         fill_ = StartSequence(FillBars(progressBarBg, progressBar, Params::pvpPlayerScore));

@@ -15,7 +15,7 @@ class PvPController;
 
 class PvPAnswerManager : public Component {
     VORNA_COMPONENT(PvPAnswerManager)
-  public:
+public:
     static inline Ref<PvPAnswerManager> instance;
 
     // Scene fields "Timer", "PvPQuestionManager" and "PvPController".
@@ -34,8 +34,7 @@ class PvPAnswerManager : public Component {
     Ref<Text> playerScoreText;
     Ref<Image> progressBarBg, progressBar;
     Ref<Image> progressBarBot;
-    Color redColor{0.91f, 0.3f, 0.24f, 1}, greenColor{0.18f, 0.8f, 0.44f, 1},
-        whiteColor{1, 1, 1, 1};
+    Color redColor{0.91f, 0.3f, 0.24f, 1}, greenColor{0.18f, 0.8f, 0.44f, 1}, whiteColor{1, 1, 1, 1};
     Ref<Image> mask;
 
     static constexpr float kNextRoundPause = 2.5f;
@@ -50,7 +49,7 @@ class PvPAnswerManager : public Component {
     // Shows that result now (the player leaving during the reveal must not escape it).
     void FinishResultNow();
 
-  protected:
+protected:
     // The steps every answer takes, in the duel and the royale: sounds, verdict, colours,
     // effects and the cover. Returns whether the answer was right.
     bool MarkAnswer(int index);
@@ -60,7 +59,7 @@ class PvPAnswerManager : public Component {
     virtual bool LiftsCover(int kind) const;
     void PaintSlot(int slot, Color c);
 
-  private:
+private:
     Text* SlotText(int slot) const;
     Sequence NextRoundSequence();
     Sequence ResultsSequence();

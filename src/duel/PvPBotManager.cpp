@@ -18,8 +18,7 @@ VORNA_REGISTER(PvPBotManager, Component) {
         .Field("progressBotBar", &PvPBotManager::progressBotBar)
         .Field("redColor", &PvPBotManager::redColor)
         .Field("greenColor", &PvPBotManager::greenColor);
-    t.Op("BotChooseAnswer", &PvPBotManager::BotChooseAnswer)
-        .Op("BotAnswer", &PvPBotManager::BotAnswer);
+    t.Op("BotChooseAnswer", &PvPBotManager::BotChooseAnswer).Op("BotAnswer", &PvPBotManager::BotAnswer);
 }
 
 void PvPBotManager::BotChooseAnswer() {

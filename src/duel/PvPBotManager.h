@@ -13,7 +13,7 @@ class Timer;
 
 class PvPBotManager : public Component {
     VORNA_COMPONENT(PvPBotManager)
-  public:
+public:
     // Scene fields "PvPAnswerManager" and "Timer".
     Ref<PvPAnswerManager> answerManager;
     Ref<Timer> timerRef;
@@ -25,7 +25,7 @@ class PvPBotManager : public Component {
     void BotChooseAnswer();
     void BotAnswer();
 
-  private:
+private:
     SequenceHandle fill_ = 0;
 };
 

@@ -98,8 +98,7 @@ void PvPController::ChooseOpponent() {
     const bool stored = Prefs::HasKey(keys::PvPBotId);
     index = stored ? Prefs::GetInt(keys::PvPBotId) : Random::Range(0, count);
     botLevel = stored ? Prefs::GetInt(keys::PvPBotLevel) : 0;
-    if (index < 0 ||
-        index >= static_cast<int>(botNames.size())) {  // a stored number this build has no name for
+    if (index < 0 || index >= static_cast<int>(botNames.size())) {  // a stored number this build has no name for
         index = Random::Range(0, count);
         botLevel = 0;
     }
@@ -116,8 +115,7 @@ void PvPController::ShowPlayersScreen() {
     SetText(player_1_text, DuelPlayerName());
     SetText(player_1_level, LevelLine(std::to_string(Params::levelCount)));
     ChooseOpponent();
-    const std::string name =
-        index < static_cast<int>(botNames.size()) ? botNames[static_cast<std::size_t>(index)] : "";
+    const std::string name = index < static_cast<int>(botNames.size()) ? botNames[static_cast<std::size_t>(index)] : "";
     SetText(player_2_text, name);
     Params::pvpBotName = name;
     SetText(player_2_level, LevelLine(std::to_string(botLevel)));

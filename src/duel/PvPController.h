@@ -19,7 +19,7 @@ class PvPAnswerManager;
 
 class PvPController : public Component {
     VORNA_COMPONENT(PvPController)
-  public:
+public:
     static inline Ref<PvPController> instance;
 
     // Scene field "PvPQuestionManager".
@@ -61,7 +61,7 @@ class PvPController : public Component {
     void OnProbe(bool online, const std::string& why = {});
     bool probing() const { return probe_ != 0; }
 
-  private:
+private:
     void LoadOpponents();
     void ChooseOpponent();
     WebRequest::Id probe_ = 0;

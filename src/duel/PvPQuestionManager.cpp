@@ -111,14 +111,13 @@ void PvPQuestionManager::StartQuestion(int round) {
         SetText(playerName, DuelPlayerName());
         SetText(botName, Params::pvpBotName);
         SetSprite(playerFlag, PlayerFlagPath());
-        if (Image* f = botFlag.get(); f && controller)
-            f->sprite = controller->FlagOf(Params::pvpBotFlag);
+        if (Image* f = botFlag.get(); f && controller) f->sprite = controller->FlagOf(Params::pvpBotFlag);
     }
     Trigger(gameScreenAnim, "show");
     Params::currentPvPRound = round;
     SetText(questionText, QuestionPhrase(round));
-    SetText(roundText, round == 6 ? Localization::Get("BONUS ROUND")
-                                  : Localization::Get("ROUND") + " " + std::to_string(round));
+    SetText(roundText,
+            round == 6 ? Localization::Get("BONUS ROUND") : Localization::Get("ROUND") + " " + std::to_string(round));
     Show(carNameObj, round == 3 || round >= 5);
     Show(bonusText, round == 6);
     Build(round);
@@ -223,8 +222,7 @@ void PvPQuestionManager::GetBrandIndex() {
     Params::brandName = kBrands[Random::Range(0, 5)];
     const auto rows = CsvHpManager::FindAll_brand(Params::brandName);
     std::vector<int> positions;
-    for (int p = 1; p < static_cast<int>(rows.size()); ++p)
-        positions.push_back(p);  // never the first row
+    for (int p = 1; p < static_cast<int>(rows.size()); ++p) positions.push_back(p);  // never the first row
     const auto drawn = duel::DrawDistinct(std::move(positions));
     int* xs[] = {&x1, &x2, &x3, &x4};
     int* ids[] = {&nameIndex1, &nameIndex2, &nameIndex3, &nameIndex4};
@@ -282,9 +280,7 @@ void PvPQuestionManager::PrepareNameQuestion() {
     GetRandomNameIndexEasy();
     SetSprite(CarImage, "images/level_1/" + std::to_string(nameIndex1));
     SetSprite(mask, kPlainCover);
-    ShowCarsBySlot(
-        duel::Arrange({nameIndex1, nameIndex2, nameIndex3, nameIndex4}, Random::Range(0, 4)),
-        false);
+    ShowCarsBySlot(duel::Arrange({nameIndex1, nameIndex2, nameIndex3, nameIndex4}, Random::Range(0, 4)), false);
     ShowAnswers();
 }
 
@@ -292,9 +288,7 @@ void PvPQuestionManager::PrepareBrandQuestion() {
     GetBrandIndex();
     SetSprite(CarImage, "images/level_1/" + std::to_string(nameIndex1));
     SetSprite(mask, kPlainCover);
-    ShowCarsBySlot(
-        duel::Arrange({nameIndex1, nameIndex2, nameIndex3, nameIndex4}, Random::Range(0, 4)),
-        false);
+    ShowCarsBySlot(duel::Arrange({nameIndex1, nameIndex2, nameIndex3, nameIndex4}, Random::Range(0, 4)), false);
     ShowAnswers();
 }
 
@@ -303,9 +297,7 @@ void PvPQuestionManager::PrepareMaskQuestion() {
     SetSprite(CarImage, "images/level_1/" + std::to_string(nameIndex1));
     SetSprite(mask, "images/bg/mask_2");
     SetText(carName, " ");
-    ShowCarsBySlot(
-        duel::Arrange({nameIndex1, nameIndex2, nameIndex3, nameIndex4}, Random::Range(0, 4)),
-        false);
+    ShowCarsBySlot(duel::Arrange({nameIndex1, nameIndex2, nameIndex3, nameIndex4}, Random::Range(0, 4)), false);
     ShowAnswers();
 }
 
@@ -313,8 +305,7 @@ void PvPQuestionManager::PrepareModelQuestion() {
     GetRandomNameIndexEasy();
     SetSprite(CarImage, "images/level_1/" + std::to_string(nameIndex1));
     SetSprite(mask, ModelCover());
-    ShowCarsBySlot(
-        duel::Arrange({nameIndex1, nameIndex2, nameIndex3, nameIndex4}, Random::Range(0, 4)), true);
+    ShowCarsBySlot(duel::Arrange({nameIndex1, nameIndex2, nameIndex3, nameIndex4}, Random::Range(0, 4)), true);
     ShowAnswers();
 }
 

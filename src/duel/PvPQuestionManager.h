@@ -20,7 +20,7 @@ class PvPController;
 
 class PvPQuestionManager : public Component {
     VORNA_COMPONENT(PvPQuestionManager)
-  public:
+public:
     static inline Ref<PvPQuestionManager> instance;
 
     // Scene fields "Timer", "PvPBotManager" and "PvPController".
@@ -85,7 +85,7 @@ class PvPQuestionManager : public Component {
     // The player's flag: "images/flags/" + the stored country, else the world flag.
     static std::string PlayerFlagPath();
 
-  protected:
+protected:
     // Where the right slot goes and which cover hides a model question: the royale keeps
     // its own right slot and never uses the harder cover.
     virtual void RecordCorrectSlot(int slot);
@@ -95,7 +95,7 @@ class PvPQuestionManager : public Component {
     // Builds the question of a kind, without the labels around it.
     void Build(int kind);
 
-  private:
+private:
     void ShowCarsBySlot(const duel::Arrangement& a, bool modelNames);
     void ShowNumbersBySlot(const duel::Arrangement& a);
     Sequence UnblockLater();

@@ -55,8 +55,7 @@ void PvPResulManager::Start() {
     if (p > b) {
         Params::levelDuelCount = duel::SaturatingAdd(Params::levelDuelCount, 1);
         Prefs::SetInt(keys::CurrentDuelLevel, Params::levelDuelCount);
-        CallOnLive("PostToLeaderboard", "PostValueOnLeaderboardDuel",
-                   IntArg(Params::levelDuelCount));
+        CallOnLive("PostToLeaderboard", "PostValueOnLeaderboardDuel", IntArg(Params::levelDuelCount));
         Show(backButton, false);
         Show(nextButton, true);
     } else if (p < b) {
@@ -78,8 +77,7 @@ void PvPResulManager::Start() {
     SetText(playerName, DuelPlayerName());
     SetText(botName, Params::pvpBotName);
     if (Image* f = playerFlag.get()) f->SetSprite(PvPQuestionManager::PlayerFlagPath());
-    if (Image* f = botFlag.get(); f && controller)
-        f->sprite = controller->FlagOf(Params::pvpBotFlag);
+    if (Image* f = botFlag.get(); f && controller) f->sprite = controller->FlagOf(Params::pvpBotFlag);
 }
 
 void PvPResulManager::ShowReward() {

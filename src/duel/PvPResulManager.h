@@ -12,14 +12,13 @@ class PvPController;
 
 class PvPResulManager : public Component {
     VORNA_COMPONENT(PvPResulManager)
-  public:
+public:
     // Scene field "PvPController".
     Ref<PvPController> controller;
     Ref<GameObject> ResultScreen;
     Ref<Text> playerScores, botScores, playerName, botName, playerLevel, botLevel;
     Ref<Image> playerFlag, botFlag;
-    Ref<GameObject> rewardScreen, backButton, nextButton, winText, loseText, drawText,
-        rematchButton, refusedText;
+    Ref<GameObject> rewardScreen, backButton, nextButton, winText, loseText, drawText, rematchButton, refusedText;
     Ref<Text> rematchText;
 
     static constexpr float kRematchWait = 4;
@@ -30,7 +29,7 @@ class PvPResulManager : public Component {
 
     bool won() const { return won_; }
 
-  private:
+private:
     Sequence RematchAnswer();
     bool won_ = false;
     bool rewardPaid_ = false;

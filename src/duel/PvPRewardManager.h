@@ -10,7 +10,7 @@ namespace vorna {
 
 class PvPRewardManager : public Component {
     VORNA_COMPONENT(PvPRewardManager)
-  public:
+public:
     Ref<GameObject> rewardScreen;
     Ref<GameObject> remachToMe;
     Ref<Text> botNameRematch;
@@ -20,11 +20,11 @@ class PvPRewardManager : public Component {
     void Start() override;
     void RemachYes();
 
-  protected:
+protected:
     // Who asks for the rematch.
     virtual std::string RematchName() const;
 
-  private:
+private:
     Sequence MaybeOffer();
 };
 

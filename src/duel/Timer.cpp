@@ -12,9 +12,7 @@ VORNA_REGISTER(Timer, Component) {
         .Field("time", &Timer::time)
         .Field("PvPQuestionManager", &Timer::questionManager)
         .Field("onTimeUp", &Timer::onTimeUp);
-    t.Op("ResetTimer", &Timer::ResetTimer)
-        .Op("StartTimer", &Timer::StartTimer)
-        .Op("StopTimer", &Timer::StopTimer);
+    t.Op("ResetTimer", &Timer::ResetTimer).Op("StartTimer", &Timer::StartTimer).Op("StopTimer", &Timer::StopTimer);
 }
 
 void Timer::ResetTimer() {

@@ -12,7 +12,7 @@ class PvPQuestionManager;
 
 class Timer : public Component {
     VORNA_COMPONENT(Timer)
-  public:
+public:
     Ref<Text> timer;
     Ref<PvPAnswerManager> answerManager;  // scene field "PvPAnswerManager"
     int time = 10;
@@ -28,7 +28,7 @@ class Timer : public Component {
     void StopTimer();
     bool running() const { return countdownHandle != 0; }
 
-  private:
+private:
     Sequence Countdown();
 };
 

@@ -19,8 +19,7 @@ namespace {
 std::string UnlockKey(int id) { return keys::UnlockCarPrefix + std::to_string(id); }
 
 const Ref<GameObject>* At(const std::vector<Ref<GameObject>>& list, int i) {
-    return i >= 0 && static_cast<std::size_t>(i) < list.size() ? &list[static_cast<std::size_t>(i)]
-                                                               : nullptr;
+    return i >= 0 && static_cast<std::size_t>(i) < list.size() ? &list[static_cast<std::size_t>(i)] : nullptr;
 }
 
 void ShowAt(const std::vector<Ref<GameObject>>& list, int i, bool shown) {
@@ -143,8 +142,7 @@ std::string CollectionManager::TextFor(int id, const std::string& language) {
 void CollectionManager::ShowCarInfo(int id) {
     Show(carInfoWindow, true);
     if (Scrollbar* s = scroll.get()) s->SetValue(1);
-    if (Image* picture = carInfoImage.get())
-        picture->SetSprite("images/collection_cars/" + std::to_string(id));
+    if (Image* picture = carInfoImage.get()) picture->SetSprite("images/collection_cars/" + std::to_string(id));
     const auto* row = CSVCollectionManager::Find_id(std::to_string(id));
     if (!row) return;
     SetText(carName, row->name);

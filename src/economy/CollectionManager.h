@@ -14,7 +14,7 @@ namespace vorna {
 
 class CollectionManager : public Component {
     VORNA_COMPONENT(CollectionManager)
-  public:
+public:
     static constexpr int kCards = 36;
 
     Ref<Text> carName, carYear, carText;
@@ -50,7 +50,7 @@ class CollectionManager : public Component {
     // The card text column for a language name; English for any other.
     static std::string TextFor(int id, const std::string& language);
 
-  private:
+private:
     void ShowPage(int page, const char* trigger);
     void ShowUnlocked(int id);
 };

@@ -13,7 +13,7 @@ class GameOver;
 
 class FuelManager : public Component {
     VORNA_COMPONENT(FuelManager)
-  public:
+public:
     static constexpr float kDelayToTimer = 1.5f;
 
     Ref<Canvas> canvas;  // unset: the canvas the screen sits on

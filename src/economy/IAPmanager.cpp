@@ -68,8 +68,7 @@ void IAPmanager::ShowLoader() { Show(loader, true); }
 void IAPmanager::HideLoader() { Show(loader, false); }
 
 void IAPmanager::ClosePopups() {
-    for (const Ref<GameObject>* p :
-         {&purchaseNoAdsPopup, &purchaseVIPPopup, &purchaseCoinsPopup, &purchaseFuelPopup})
+    for (const Ref<GameObject>* p : {&purchaseNoAdsPopup, &purchaseVIPPopup, &purchaseCoinsPopup, &purchaseFuelPopup})
         Show(*p, false);
 }
 

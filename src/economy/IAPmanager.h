@@ -11,7 +11,7 @@ namespace vorna {
 
 class IAPmanager : public Component {
     VORNA_COMPONENT(IAPmanager)
-  public:
+public:
     Ref<GameObject> purchaseNoAdsPopup, purchaseVIPPopup, purchaseCoinsPopup, purchaseFuelPopup;
     Ref<GameObject> loader;
     Ref<Button> noAdsButton, vipButton;
@@ -35,7 +35,7 @@ class IAPmanager : public Component {
     void HideLoader();
     void ClosePopups();
 
-  private:
+private:
     void Shown(const Ref<GameObject>& popup);
 };
 

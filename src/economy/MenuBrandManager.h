@@ -9,14 +9,13 @@ namespace vorna {
 
 class MenuBrandManager : public Component {
     VORNA_COMPONENT(MenuBrandManager)
-  public:
+public:
     static constexpr int kBrands = 8;
     static constexpr int kPrice = 200;
 
-    Ref<GameObject> unlock_Obj_1, unlock_Obj_2, unlock_Obj_3, unlock_Obj_4, unlock_Obj_5,
-        unlock_Obj_6, unlock_Obj_7, unlock_Obj_8;
-    Ref<GameObject> loadBtn_1, loadBtn_2, loadBtn_3, loadBtn_4, loadBtn_5, loadBtn_6, loadBtn_7,
-        loadBtn_8;
+    Ref<GameObject> unlock_Obj_1, unlock_Obj_2, unlock_Obj_3, unlock_Obj_4, unlock_Obj_5, unlock_Obj_6, unlock_Obj_7,
+        unlock_Obj_8;
+    Ref<GameObject> loadBtn_1, loadBtn_2, loadBtn_3, loadBtn_4, loadBtn_5, loadBtn_6, loadBtn_7, loadBtn_8;
     Ref<GameObject> fx;
     Ref<Text> coinCount;  // the balance shown in the top bar
 
@@ -36,7 +35,7 @@ class MenuBrandManager : public Component {
 
     static std::string KeyOf(int brand);
 
-  private:
+private:
     const Ref<GameObject>* LockOf(int brand) const;
     const Ref<GameObject>* StartOf(int brand) const;
 };

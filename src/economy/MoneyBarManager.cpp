@@ -8,8 +8,7 @@
 
 namespace vorna {
 VORNA_REGISTER(MoneyBarManager, Component) {
-    t.Field("fuelCount", &MoneyBarManager::fuelCount)
-        .Field("coinCount", &MoneyBarManager::coinCount);
+    t.Field("fuelCount", &MoneyBarManager::fuelCount).Field("coinCount", &MoneyBarManager::coinCount);
 }
 
 void MoneyBarManager::RepairFuel() {

@@ -9,7 +9,7 @@ namespace vorna {
 
 class MoneyBarManager : public Component {
     VORNA_COMPONENT(MoneyBarManager)
-  public:
+public:
     static constexpr int kRepairedFuel = 7;
 
     Ref<Text> fuelCount;

@@ -11,7 +11,7 @@ namespace vorna {
 
 class OfferManager : public Component {
     VORNA_COMPONENT(OfferManager)
-  public:
+public:
     static constexpr float kDeclineDelay = 2;
     static constexpr int kGiftRewardCode = 4;
     static constexpr int kFuelOfferRewardCode = 5;
@@ -37,7 +37,7 @@ class OfferManager : public Component {
     void NoTnx();
     void CloseOffer();
 
-  private:
+private:
     void AskForVideo();
     Sequence DeclineLater();
 };

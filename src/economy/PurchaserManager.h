@@ -9,7 +9,7 @@ namespace vorna {
 
 class PurchaserManager : public Component {
     VORNA_COMPONENT(PurchaserManager)
-  public:
+public:
     bool isInit = false;
     Ref<GameObject> restoreCopmleted;
     static inline Ref<PurchaserManager> live;

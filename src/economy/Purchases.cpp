@@ -28,8 +28,7 @@ Purchases& Purchases::Service() {
 
 std::vector<ProductDefinition> Purchases::Catalogue() {
     using namespace products;
-    ProductDefinition subscription{
-        kProductIDSubscription, ProductType::Subscription, {}, "SUBSCRIPTION"};
+    ProductDefinition subscription{kProductIDSubscription, ProductType::Subscription, {}, "SUBSCRIPTION"};
     subscription.storeIds["AppleAppStore"] = Settings::Get("kProductNameAppleSubscription");
     subscription.storeIds["GooglePlay"] = Settings::Get("kProductNameGooglePlaySubscription");
     return {
@@ -149,8 +148,8 @@ ProcessingResult Purchases::ProcessPurchase(const Transaction& t) {
 }
 
 void Purchases::OnPurchaseFailed(const Product& product, PurchaseFailureReason reason) {
-    Log::Info(fmt::format("OnPurchaseFailed: FAIL. Product: '{}', PurchaseFailureReason: {}",
-                          product.storeSpecificId, ToString(reason)));
+    Log::Info(fmt::format("OnPurchaseFailed: FAIL. Product: '{}', PurchaseFailureReason: {}", product.storeSpecificId,
+                          ToString(reason)));
     if (IAPmanager* shop = IAPmanager::Live()) shop->HideLoader();
 }
 

@@ -22,7 +22,7 @@ inline constexpr const char* PRODUCT_COINS_FUEL_1 = "vorna_coin_fuel_1";
 }  // namespace products
 
 class Purchases : public StoreListener {
-  public:
+public:
     static constexpr int kCoinsOf1000 = 1000;
     static constexpr int kCoinsOfPack = 1500;
     static constexpr int kFuelOfPack = 100;
@@ -39,7 +39,7 @@ class Purchases : public StoreListener {
     ProcessingResult ProcessPurchase(const Transaction& transaction) override;
     void OnPurchaseFailed(const Product& product, PurchaseFailureReason reason) override;
 
-  private:
+private:
     enum class Credit { Done, AlreadyDone, Failed };
     Credit CreditCoins(const Transaction& t, int coins, int fuel);
     Credit CreditFlag(const Transaction& t, const char* key);

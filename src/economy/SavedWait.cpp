@@ -10,16 +10,14 @@
 
 namespace vorna {
 namespace {
-constexpr std::int64_t kUnixEpochTicks =
-    621355968000000000;  // 1970-01-01 in 100 ns ticks from year 1
+constexpr std::int64_t kUnixEpochTicks = 621355968000000000;  // 1970-01-01 in 100 ns ticks from year 1
 constexpr std::uint64_t kLocalBit = 1ull << 63;
 constexpr std::uint64_t kTicksMask = (1ull << 62) - 1;
 }  // namespace
 
 std::string SavedWait::EncodeMoment(TimePoint t) {
     const auto since =
-        std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>>(
-            t.time_since_epoch());
+        std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>>(t.time_since_epoch());
     const std::uint64_t ticks = static_cast<std::uint64_t>(kUnixEpochTicks + since.count());
     return std::to_string(static_cast<std::int64_t>(ticks | kLocalBit));
 }
@@ -28,10 +26,8 @@ std::optional<SavedWait::TimePoint> SavedWait::DecodeMoment(const std::string& t
     std::int64_t raw = 0;
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), raw);
     if (ec != std::errc() || p != text.data() + text.size()) return std::nullopt;
-    const std::int64_t ticks =
-        static_cast<std::int64_t>(static_cast<std::uint64_t>(raw) & kTicksMask);
-    const std::chrono::duration<std::int64_t, std::ratio<1, 10000000>> since(ticks -
-                                                                             kUnixEpochTicks);
+    const std::int64_t ticks = static_cast<std::int64_t>(static_cast<std::uint64_t>(raw) & kTicksMask);
+    const std::chrono::duration<std::int64_t, std::ratio<1, 10000000>> since(ticks - kUnixEpochTicks);
     return TimePoint(std::chrono::duration_cast<TimePoint::duration>(since));
 }
 

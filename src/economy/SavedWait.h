@@ -10,7 +10,7 @@
 namespace vorna {
 
 class SavedWait {
-  public:
+public:
     using TimePoint = std::chrono::system_clock::time_point;
     // A moment as the decimal text of a signed 64-bit date: UTC in 100 ns ticks since
     // 0001-01-01, with bit 63 set to mark a local time.

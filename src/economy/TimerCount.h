@@ -10,7 +10,7 @@ namespace vorna {
 
 class TimerCount : public Component {
     VORNA_COMPONENT(TimerCount)
-  public:
+public:
     static constexpr double TimeToWait = 480;
     static constexpr int kFullTankPrice = 200;
     static constexpr int kRefilledFuel = 15;
@@ -42,7 +42,7 @@ class TimerCount : public Component {
     // "m:ss" of a remaining wait: 480 s is 8:00, 59 s is 0:59.
     static std::string Format(double seconds);
 
-  private:
+private:
     void SavePair();
     // Refills, forgets the saved wait and leaves for the menu, once per wait.
     void Finish();

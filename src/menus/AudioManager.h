@@ -16,8 +16,11 @@ struct Sound {
     Ref<AudioSource> source;
 
     static void Fields(StructFields<Sound>& f) {
-        f.Field("name", &Sound::name).Field("clip", &Sound::clip).Field("volume", &Sound::volume)
-            .Field("pitch", &Sound::pitch).Field("loop", &Sound::loop);
+        f.Field("name", &Sound::name)
+            .Field("clip", &Sound::clip)
+            .Field("volume", &Sound::volume)
+            .Field("pitch", &Sound::pitch)
+            .Field("loop", &Sound::loop);
     }
 };
 

@@ -5,20 +5,27 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
 #include "menus/AudioManager.h"
-#include "ui/SceneRefs.h"
 #include "state/Keys.h"
 #include "state/PlayerStats.h"
+#include "ui/SceneRefs.h"
 
 namespace vorna {
 VORNA_REGISTER(LevelManager, Component) {
     t.Required("scrollView", &LevelManager::scrollView)
-        .Required("circle_1", &LevelManager::circle_1).Required("circle_2", &LevelManager::circle_2)
-        .Required("circle_3", &LevelManager::circle_3).Required("circle_4", &LevelManager::circle_4)
-        .Required("circle_5", &LevelManager::circle_5).Required("circle_6", &LevelManager::circle_6)
-        .Required("playBtn4", &LevelManager::playBtn4).Required("ratingBtn4", &LevelManager::ratingBtn4)
-        .Required("unlockBtn4", &LevelManager::unlockBtn4).Required("unlockPopup", &LevelManager::unlockPopup)
-        .Required("completePopup", &LevelManager::completePopup).Required("popupAnim", &LevelManager::popupAnim)
-        .Field("previousBtn", &LevelManager::previousBtn).Field("nextBtn", &LevelManager::nextBtn)
+        .Required("circle_1", &LevelManager::circle_1)
+        .Required("circle_2", &LevelManager::circle_2)
+        .Required("circle_3", &LevelManager::circle_3)
+        .Required("circle_4", &LevelManager::circle_4)
+        .Required("circle_5", &LevelManager::circle_5)
+        .Required("circle_6", &LevelManager::circle_6)
+        .Required("playBtn4", &LevelManager::playBtn4)
+        .Required("ratingBtn4", &LevelManager::ratingBtn4)
+        .Required("unlockBtn4", &LevelManager::unlockBtn4)
+        .Required("unlockPopup", &LevelManager::unlockPopup)
+        .Required("completePopup", &LevelManager::completePopup)
+        .Required("popupAnim", &LevelManager::popupAnim)
+        .Field("previousBtn", &LevelManager::previousBtn)
+        .Field("nextBtn", &LevelManager::nextBtn)
         .Field("unlock4Cost", &LevelManager::unlock4Cost);
     t.Op("UnlockLevel_4", &LevelManager::UnlockLevel_4)
         .Op("ShowUnlockPopup", &LevelManager::ShowUnlockPopup)
@@ -50,7 +57,8 @@ void LevelManager::Update() {
         if (x != kPages[page] || page == shownPage_) continue;
         shownPage_ = page;
         for (int c = 0; c < 6; ++c)
-            if (circles[c]) circles[c]->SetSprite(c == page ? "images/icons/circle_orange" : "images/icons/circle_white");
+            if (circles[c])
+                circles[c]->SetSprite(c == page ? "images/icons/circle_orange" : "images/icons/circle_white");
         Show(previousBtn, page > 0);
         Show(nextBtn, page < 5);
     }

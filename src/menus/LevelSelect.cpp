@@ -51,12 +51,18 @@ const char* LevelSelect::SceneOfMode(int mode) {
     switch (mode) {
         case 1:
         case 2:
-        case 4: return "Game";
-        case 3: return "Game_Models";
-        case 5: return "Game_Mask";
-        case 6: return "Game_Power";
-        case 7: return "Game_Year";
-        default: return nullptr;
+        case 4:
+            return "Game";
+        case 3:
+            return "Game_Models";
+        case 5:
+            return "Game_Mask";
+        case 6:
+            return "Game_Power";
+        case 7:
+            return "Game_Year";
+        default:
+            return nullptr;
     }
 }
 

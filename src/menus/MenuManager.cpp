@@ -15,9 +15,9 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
 #include "menus/AudioManager.h"
-#include "ui/SceneRefs.h"
 #include "state/Keys.h"
 #include "state/Params.h"
+#include "ui/SceneRefs.h"
 
 namespace vorna {
 namespace {
@@ -39,31 +39,51 @@ std::string MailLink(const std::string& to, const std::string& subject) {
 }  // namespace
 
 VORNA_REGISTER(MenuManager, Component) {
-    t.Required("bntSoundOn", &MenuManager::bntSoundOn).Required("bntSoundOff", &MenuManager::bntSoundOff)
-        .Required("aboutPopup", &MenuManager::aboutPopup).Required("noadsPupup", &MenuManager::noadsPupup)
-        .Required("shopPopup", &MenuManager::shopPopup).Required("internetPopup", &MenuManager::internetPopup)
-        .Required("rewardPopup", &MenuManager::rewardPopup).Required("aboutAnim", &MenuManager::aboutAnim)
-        .Required("noadsAnim", &MenuManager::noadsAnim).Required("shopAnim", &MenuManager::shopAnim)
-        .Required("menuAnim", &MenuManager::menuAnim).Required("levelSingle", &MenuManager::levelSingle)
-        .Required("levelPuzzle", &MenuManager::levelPuzzle).Required("levelDuel", &MenuManager::levelDuel)
-        .Required("levelLogos", &MenuManager::levelLogos).Required("versionText", &MenuManager::versionText)
-        .Required("shopCoinReward", &MenuManager::shopCoinReward).Required("notMoneyText", &MenuManager::notMoneyText)
+    t.Required("bntSoundOn", &MenuManager::bntSoundOn)
+        .Required("bntSoundOff", &MenuManager::bntSoundOff)
+        .Required("aboutPopup", &MenuManager::aboutPopup)
+        .Required("noadsPupup", &MenuManager::noadsPupup)
+        .Required("shopPopup", &MenuManager::shopPopup)
+        .Required("internetPopup", &MenuManager::internetPopup)
+        .Required("rewardPopup", &MenuManager::rewardPopup)
+        .Required("aboutAnim", &MenuManager::aboutAnim)
+        .Required("noadsAnim", &MenuManager::noadsAnim)
+        .Required("shopAnim", &MenuManager::shopAnim)
+        .Required("menuAnim", &MenuManager::menuAnim)
+        .Required("levelSingle", &MenuManager::levelSingle)
+        .Required("levelPuzzle", &MenuManager::levelPuzzle)
+        .Required("levelDuel", &MenuManager::levelDuel)
+        .Required("levelLogos", &MenuManager::levelLogos)
+        .Required("versionText", &MenuManager::versionText)
+        .Required("shopCoinReward", &MenuManager::shopCoinReward)
+        .Required("notMoneyText", &MenuManager::notMoneyText)
         .Field("PurchaserManager_", &MenuManager::PurchaserManager_);
-    t.Op("SoundOFF", &MenuManager::SoundOFF).Op("SoundON", &MenuManager::SoundON)
-        .Op("ShowSettings", &MenuManager::ShowSettings).Op("CloseSettings", &MenuManager::CloseSettings)
-        .Op("ShowModes", &MenuManager::ShowModes).Op("CloseModes", &MenuManager::CloseModes)
-        .Op("ShowAboutInfo", &MenuManager::ShowAboutInfo).Op("CloseAboutInfo", &MenuManager::CloseAboutInfo)
-        .Op("ShowNoAdsPopup", &MenuManager::ShowNoAdsPopup).Op("CloseNoAdsPopup", &MenuManager::CloseNoAdsPopup)
-        .Op("OpenShop", &MenuManager::OpenShop).Op("CloseShop", &MenuManager::CloseShop)
+    t.Op("SoundOFF", &MenuManager::SoundOFF)
+        .Op("SoundON", &MenuManager::SoundON)
+        .Op("ShowSettings", &MenuManager::ShowSettings)
+        .Op("CloseSettings", &MenuManager::CloseSettings)
+        .Op("ShowModes", &MenuManager::ShowModes)
+        .Op("CloseModes", &MenuManager::CloseModes)
+        .Op("ShowAboutInfo", &MenuManager::ShowAboutInfo)
+        .Op("CloseAboutInfo", &MenuManager::CloseAboutInfo)
+        .Op("ShowNoAdsPopup", &MenuManager::ShowNoAdsPopup)
+        .Op("CloseNoAdsPopup", &MenuManager::CloseNoAdsPopup)
+        .Op("OpenShop", &MenuManager::OpenShop)
+        .Op("CloseShop", &MenuManager::CloseShop)
         .Op("ShowInternetConnection", &MenuManager::ShowInternetConnection)
         .Op("CloseInternetConnection", &MenuManager::CloseInternetConnection)
         .Op("HideNotEnoughMoney", &MenuManager::HideNotEnoughMoney)
         .Op("ShowCollection", &MenuManager::ShowCollection)
-        .Op("ShowRewardedAds", &MenuManager::ShowRewardedAds).Op("ShowAdsReward", &MenuManager::ShowAdsReward)
+        .Op("ShowRewardedAds", &MenuManager::ShowRewardedAds)
+        .Op("ShowAdsReward", &MenuManager::ShowAdsReward)
         .Op("CloseRewardPopup", &MenuManager::CloseRewardPopup)
-        .Op("ShowLeaderBoard", &MenuManager::ShowLeaderBoard).Op("OpenFacebook", &MenuManager::OpenFacebook)
-        .Op("OpenDiscord", &MenuManager::OpenDiscord).Op("SendMail", &MenuManager::SendMail)
-        .Op("RateUs", &MenuManager::RateUs).Op("OpenPrivacy", &MenuManager::OpenPrivacy).Op("RestoreIAP", &MenuManager::RestoreIAP)
+        .Op("ShowLeaderBoard", &MenuManager::ShowLeaderBoard)
+        .Op("OpenFacebook", &MenuManager::OpenFacebook)
+        .Op("OpenDiscord", &MenuManager::OpenDiscord)
+        .Op("SendMail", &MenuManager::SendMail)
+        .Op("RateUs", &MenuManager::RateUs)
+        .Op("OpenPrivacy", &MenuManager::OpenPrivacy)
+        .Op("RestoreIAP", &MenuManager::RestoreIAP)
         .Op("DeletePrefs", &MenuManager::DeletePrefs);
 }
 
@@ -116,10 +136,22 @@ void MenuManager::SoundON() {
     Show(bntSoundOn, true);
 }
 
-void MenuManager::ShowSettings() { Click(); Trigger(menuAnim, "show-settings"); }
-void MenuManager::CloseSettings() { Click(); Trigger(menuAnim, "close-settings"); }
-void MenuManager::ShowModes() { Click(); Trigger(menuAnim, "show-modes"); }
-void MenuManager::CloseModes() { Click(); Trigger(menuAnim, "close-modes"); }
+void MenuManager::ShowSettings() {
+    Click();
+    Trigger(menuAnim, "show-settings");
+}
+void MenuManager::CloseSettings() {
+    Click();
+    Trigger(menuAnim, "close-settings");
+}
+void MenuManager::ShowModes() {
+    Click();
+    Trigger(menuAnim, "show-modes");
+}
+void MenuManager::CloseModes() {
+    Click();
+    Trigger(menuAnim, "close-modes");
+}
 
 void MenuManager::ShowAboutInfo() {
     Click();

@@ -6,23 +6,31 @@
 #include "engine/ui/SceneFade.h"
 #include "menus/AudioManager.h"
 #include "menus/LevelSelect.h"
-#include "ui/SceneRefs.h"
 #include "state/Keys.h"
 #include "state/Params.h"
 #include "state/PlayerStats.h"
 #include "state/Saturating.h"
+#include "ui/SceneRefs.h"
 
 namespace vorna {
 VORNA_REGISTER(GameOver, Component) {
-    t.Required("goScreen", &GameOver::goScreen).Required("goAnim", &GameOver::goAnim)
-        .Required("completedtext", &GameOver::completedtext).Required("currentLevel", &GameOver::currentLevel)
+    t.Required("goScreen", &GameOver::goScreen)
+        .Required("goAnim", &GameOver::goAnim)
+        .Required("completedtext", &GameOver::completedtext)
+        .Required("currentLevel", &GameOver::currentLevel)
         .Required("currentLevelObj", &GameOver::currentLevelObj)
-        .Required("continuetBtn", &GameOver::continuetBtn).Required("restartBtn", &GameOver::restartBtn)
-        .Required("prizeObj", &GameOver::prizeObj).Required("rewardMoney", &GameOver::rewardMoney)
-        .Required("money", &GameOver::money).Field("reportBtn", &GameOver::reportBtn)
-        .Required("fuelManager", &GameOver::fuelManager).Field("offerWindow", &GameOver::offerWindow)
-        .Field("fuelOfferWindow", &GameOver::fuelOfferWindow).Field("adsPopupObj", &GameOver::adsPopupObj)
-        .Field("adsPopup", &GameOver::adsPopup).Required("levelSelect", &GameOver::levelSelect)
+        .Required("continuetBtn", &GameOver::continuetBtn)
+        .Required("restartBtn", &GameOver::restartBtn)
+        .Required("prizeObj", &GameOver::prizeObj)
+        .Required("rewardMoney", &GameOver::rewardMoney)
+        .Required("money", &GameOver::money)
+        .Field("reportBtn", &GameOver::reportBtn)
+        .Required("fuelManager", &GameOver::fuelManager)
+        .Field("offerWindow", &GameOver::offerWindow)
+        .Field("fuelOfferWindow", &GameOver::fuelOfferWindow)
+        .Field("adsPopupObj", &GameOver::adsPopupObj)
+        .Field("adsPopup", &GameOver::adsPopup)
+        .Required("levelSelect", &GameOver::levelSelect)
         .Field("GoogleInAppReview_", &GameOver::GoogleInAppReview_);
     t.Op("ShowGameOverScreen", &GameOver::ShowGameOverScreen)
         .Op("Continue", &GameOver::Continue)
@@ -42,9 +50,7 @@ VORNA_REGISTER(GameOver, Component) {
 
 void GameOver::Awake() { Show(goScreen, false); }
 
-void GameOver::Update() {
-    SetText(money, std::to_string(SaturatingAdd(PlayerStats::money, -uncounted_)));
-}
+void GameOver::Update() { SetText(money, std::to_string(SaturatingAdd(PlayerStats::money, -uncounted_))); }
 
 void GameOver::ShowGameOverScreen() {
     answerTaken_ = false;
@@ -204,9 +210,7 @@ void GameOver::ShowAdsPopup() {
     Trigger(adsPopup, "show");
 }
 
-void GameOver::CloseAdsPopup() {
-    Trigger(adsPopup, "idle");
-}
+void GameOver::CloseAdsPopup() { Trigger(adsPopup, "idle"); }
 
 void GameOver::ShowAds_2() {
     Trigger(goAnim, "idle");

@@ -28,8 +28,7 @@ void QuestionUnavailable::ShowOnLive() {
     if (auto* card = w ? w->FindObjectOfType<QuestionUnavailable>() : nullptr)
         card->Show();
     else
-        Log::Error("No QuestionUnavailable card in scene \"" +
-                   (w ? w->sceneName() : std::string()) + "\"");
+        Log::Error("No QuestionUnavailable card in scene \"" + (w ? w->sceneName() : std::string()) + "\"");
 }
 
 }  // namespace vorna

@@ -10,7 +10,7 @@ namespace vorna {
 
 class QuestionUnavailable : public Component {
     VORNA_COMPONENT(QuestionUnavailable)
-  public:
+public:
     Ref<GameObject> panel;
     Ref<Animator> anim;
 

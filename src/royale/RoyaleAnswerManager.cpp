@@ -46,9 +46,7 @@ std::string RoyaleAnswerManager::Verdict(bool right) const { return right ? "COR
 
 bool RoyaleAnswerManager::LiftsCover(int kind) const { return kind == 2; }
 
-void RoyaleAnswerManager::ShowLives() {
-    SetText(livesText, std::to_string(lives_ > 0 ? lives_ : 0));
-}
+void RoyaleAnswerManager::ShowLives() { SetText(livesText, std::to_string(lives_ > 0 ? lives_ : 0)); }
 
 void RoyaleAnswerManager::ChooseAnswerHp(int index) {
     // One answer a round, only to one of the four slots, and none once the match is decided.

@@ -14,7 +14,7 @@ class RoyaleController;
 
 class RoyaleAnswerManager : public PvPAnswerManager {
     VORNA_COMPONENT(RoyaleAnswerManager)
-  public:
+public:
     static inline Ref<RoyaleAnswerManager> instance;
 
     Ref<RoyaleRoundResultManager> roundResultManager;
@@ -45,12 +45,12 @@ class RoyaleAnswerManager : public PvPAnswerManager {
     int prize() const { return prize_; }
     bool over() const { return over_; }
 
-  protected:
+protected:
     int CorrectSlot() const override;
     std::string Verdict(bool right) const override;
     bool LiftsCover(int kind) const override;
 
-  private:
+private:
     void Settle(bool right);
     void ShowLives();
     Sequence NextRoundSequence();

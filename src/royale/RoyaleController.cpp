@@ -110,15 +110,12 @@ void RoyaleController::ShowPlayersScreen() {
     Invoke([this] { ShowBankScreen(); }, kPlayersSeconds);
     const int count = static_cast<int>(botNames.size());
     // Five consecutive entries; a shorter list than the scene promises still gives names.
-    const int range =
-        std::max(1, std::min(royale::kFirstOpponentRange, count - royale::kOpponents + 1));
+    const int range = std::max(1, std::min(royale::kFirstOpponentRange, count - royale::kOpponents + 1));
     const int a = Random::Range(0, range);
     SetText(player_1_text, DuelPlayerName());
     if (Image* f = player_1_flag.get()) f->SetSprite(PvPQuestionManager::PlayerFlagPath());
-    const Ref<Text>* texts[] = {&player_2_text, &player_3_text, &player_4_text, &player_5_text,
-                                &player_6_text};
-    const Ref<Image>* flags[] = {&player_2_flag, &player_3_flag, &player_4_flag, &player_5_flag,
-                                 &player_6_flag};
+    const Ref<Text>* texts[] = {&player_2_text, &player_3_text, &player_4_text, &player_5_text, &player_6_text};
+    const Ref<Image>* flags[] = {&player_2_flag, &player_3_flag, &player_4_flag, &player_5_flag, &player_6_flag};
     const auto names = royale::BotNameFields();
     const auto flagNumbers = royale::BotFlagFields();
     for (std::size_t i = 0; i < royale::kOpponents; ++i) {

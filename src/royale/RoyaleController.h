@@ -18,7 +18,7 @@ class RoyaleQuestionManager;
 
 class RoyaleController : public Component {
     VORNA_COMPONENT(RoyaleController)
-  public:
+public:
     static inline Ref<RoyaleController> instance;
 
     // Scene field "RoyaleQuestionManager".
@@ -26,10 +26,8 @@ class RoyaleController : public Component {
     std::vector<std::string> botNames;
     std::vector<Sprite> botFlags;
     Ref<GameObject> payScreen, loadingScreen, bankScreen, playerScreen, gameScreen, resultScreen;
-    Ref<Text> player_1_text, player_2_text, player_3_text, player_4_text, player_5_text,
-        player_6_text;
-    Ref<Image> player_1_flag, player_2_flag, player_3_flag, player_4_flag, player_5_flag,
-        player_6_flag;
+    Ref<Text> player_1_text, player_2_text, player_3_text, player_4_text, player_5_text, player_6_text;
+    Ref<Image> player_1_flag, player_2_flag, player_3_flag, player_4_flag, player_5_flag, player_6_flag;
     Ref<GameObject> noInternet;
     // The opponents table (id, name, country) that fills botNames and botFlags.
     TextAsset opponents;
@@ -63,7 +61,7 @@ class RoyaleController : public Component {
     void OnProbe(bool online, const std::string& why = {});
     bool probing() const { return probe_ != 0; }
 
-  private:
+private:
     WebRequest::Id probe_ = 0;
     bool entered_ = false;
 };

@@ -34,9 +34,8 @@ void RoyaleQuestionManager::Ask(int kind) {
     const bool bonus = kind == 6;
     Trigger(gameScreenAnim, "show");
     SetText(questionText, QuestionPhrase(duelKind));
-    SetText(roundText,
-            bonus ? Localization::Get("BONUS ROUND")
-                  : Localization::Get("ROUND") + " " + std::to_string(Params::currentRoyaleRound));
+    SetText(roundText, bonus ? Localization::Get("BONUS ROUND")
+                             : Localization::Get("ROUND") + " " + std::to_string(Params::currentRoyaleRound));
     // Once shown the bonus mark stays for the rest of the match.
     if (bonus) Show(bonusText, true);
     Params::currentPvPRound = kind;

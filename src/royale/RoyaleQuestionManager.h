@@ -8,7 +8,7 @@ namespace vorna {
 
 class RoyaleQuestionManager : public PvPQuestionManager {
     VORNA_COMPONENT(RoyaleQuestionManager)
-  public:
+public:
     static inline Ref<RoyaleQuestionManager> instance;
 
     void Awake() override;
@@ -22,11 +22,11 @@ class RoyaleQuestionManager : public PvPQuestionManager {
     // The question the plan gives the current round.
     void StartRound();
 
-  protected:
+protected:
     void RecordCorrectSlot(int slot) override;
     std::string ModelCover() const override;
 
-  private:
+private:
     void Ask(int kind);
 };
 

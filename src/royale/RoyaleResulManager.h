@@ -13,15 +13,14 @@ class RoyaleAnswerManager;
 
 class RoyaleResulManager : public Component {
     VORNA_COMPONENT(RoyaleResulManager)
-  public:
+public:
     // Scene fields "RoyaleController" and "RoyaleAnswerManager".
     Ref<RoyaleController> controller;
     Ref<RoyaleAnswerManager> answerManager;
     Ref<GameObject> ResultScreen;
     Ref<Text> playerName;
     Ref<Image> playerFlag;
-    Ref<GameObject> rewardScreen, backButton, nextButton, winText, loseText, rematchButton,
-        refusedText;
+    Ref<GameObject> rewardScreen, backButton, nextButton, winText, loseText, rematchButton, refusedText;
     Ref<Text> rematchText;
     Ref<Text> placeText, roundsText, rightText, prizeText, rewardAmount;
 
@@ -31,7 +30,7 @@ class RoyaleResulManager : public Component {
     void ShowReward();
     void Rematch();
 
-  private:
+private:
     Sequence RematchAnswer();
     bool won_ = false, rewardShown_ = false, waiting_ = false;
 };

@@ -9,7 +9,7 @@ namespace vorna {
 class RoyaleRewardManager : public PvPRewardManager {
     VORNA_COMPONENT(RoyaleRewardManager)
 
-  protected:
+protected:
     std::string RematchName() const override;
 };
 

@@ -47,16 +47,13 @@ void RoyaleRoundResultManager::FillRows() {
     filled_ = true;
     if (Image* f = player_1_flag.get()) f->SetSprite(PvPQuestionManager::PlayerFlagPath());
     SetText(player_1_name, DuelPlayerName());
-    const Ref<Text>* names[] = {&player_2_name, &player_3_name, &player_4_name, &player_5_name,
-                                &player_6_name};
-    const Ref<Image>* flags[] = {&player_2_flag, &player_3_flag, &player_4_flag, &player_5_flag,
-                                 &player_6_flag};
+    const Ref<Text>* names[] = {&player_2_name, &player_3_name, &player_4_name, &player_5_name, &player_6_name};
+    const Ref<Image>* flags[] = {&player_2_flag, &player_3_flag, &player_4_flag, &player_5_flag, &player_6_flag};
     const auto botNames = royale::BotNameFields();
     const auto botFlags = royale::BotFlagFields();
     for (std::size_t i = 0; i < royale::kOpponents; ++i) {
         SetText(*names[i], *botNames[i]);
-        if (Image* f = flags[i]->get(); f && controller)
-            f->sprite = controller->FlagOf(*botFlags[i]);
+        if (Image* f = flags[i]->get(); f && controller) f->sprite = controller->FlagOf(*botFlags[i]);
     }
 }
 
@@ -67,20 +64,16 @@ void RoyaleRoundResultManager::SetPlayerStatus() {
     if (royale::PoolGrows(round)) GrowPoolPrize();
     const auto plan = royale::PlannedStatuses(round);
     if (!plan) return;
-    const Ref<Text>* rows[] = {&player_2_status, &player_3_status, &player_4_status,
-                               &player_5_status, &player_6_status};
+    const Ref<Text>* rows[] = {&player_2_status, &player_3_status, &player_4_status, &player_5_status,
+                               &player_6_status};
     const auto fields = royale::StatusFields();
     for (std::size_t i = 0; i < royale::kOpponents; ++i) {
         const royale::Status s = (*plan)[i];
         *fields[i] = s;
         Text* row = rows[i]->get();
         if (!row) continue;
-        row->text = s == royale::kPassed   ? status_passed
-                    : s == royale::kRevive ? status_revive
-                                           : status_leave;
-        row->color = s == royale::kPassed   ? passedColor
-                     : s == royale::kRevive ? reviveColor
-                                            : leaveColor;
+        row->text = s == royale::kPassed ? status_passed : s == royale::kRevive ? status_revive : status_leave;
+        row->color = s == royale::kPassed ? passedColor : s == royale::kRevive ? reviveColor : leaveColor;
     }
 }
 

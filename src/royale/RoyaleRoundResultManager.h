@@ -15,21 +15,17 @@ class RoyaleController;
 
 class RoyaleRoundResultManager : public Component {
     VORNA_COMPONENT(RoyaleRoundResultManager)
-  public:
+public:
     // Scene field "RoyaleController".
     Ref<RoyaleController> controller;
     Ref<Text> roundCount;
     Ref<GameObject> coinsFly;
     Ref<Text> poolPrize;
-    Color passedColor{0.18f, 0.8f, 0.44f, 1}, reviveColor{1, 0.7f, 0.24f, 1},
-        leaveColor{0.91f, 0.3f, 0.24f, 1};
+    Color passedColor{0.18f, 0.8f, 0.44f, 1}, reviveColor{1, 0.7f, 0.24f, 1}, leaveColor{0.91f, 0.3f, 0.24f, 1};
     std::string status_passed = "PASSED", status_revive = "REVIVE", status_leave = "LEAVE";
-    Ref<Text> player_1_status, player_2_status, player_3_status, player_4_status, player_5_status,
-        player_6_status;
-    Ref<Text> player_1_name, player_2_name, player_3_name, player_4_name, player_5_name,
-        player_6_name;
-    Ref<Image> player_1_flag, player_2_flag, player_3_flag, player_4_flag, player_5_flag,
-        player_6_flag;
+    Ref<Text> player_1_status, player_2_status, player_3_status, player_4_status, player_5_status, player_6_status;
+    Ref<Text> player_1_name, player_2_name, player_3_name, player_4_name, player_5_name, player_6_name;
+    Ref<Image> player_1_flag, player_2_flag, player_3_flag, player_4_flag, player_5_flag, player_6_flag;
 
     static constexpr float kGrowDelay = 1.5f;
     static constexpr float kCoinStep = 0.01f;
@@ -42,7 +38,7 @@ class RoyaleRoundResultManager : public Component {
     // lives left.
     void SetOwnStatus(bool right, int livesLeft);
 
-  private:
+private:
     void FillRows();
     Sequence Grow();
     bool filled_ = false;

@@ -36,16 +36,16 @@ int Place(const std::array<int, kOpponents>& statuses);
 
 // The shared record's five fields of each kind, opponent 2 first.
 inline std::array<std::string*, kOpponents> BotNameFields() {
-    return {&Params::royale_2_BotName, &Params::royale_3_BotName, &Params::royale_4_BotName,
-            &Params::royale_5_BotName, &Params::royale_6_BotName};
+    return {&Params::royale_2_BotName, &Params::royale_3_BotName, &Params::royale_4_BotName, &Params::royale_5_BotName,
+            &Params::royale_6_BotName};
 }
 inline std::array<int*, kOpponents> BotFlagFields() {
-    return {&Params::royale_2_BotFlag, &Params::royale_3_BotFlag, &Params::royale_4_BotFlag,
-            &Params::royale_5_BotFlag, &Params::royale_6_BotFlag};
+    return {&Params::royale_2_BotFlag, &Params::royale_3_BotFlag, &Params::royale_4_BotFlag, &Params::royale_5_BotFlag,
+            &Params::royale_6_BotFlag};
 }
 inline std::array<int*, kOpponents> StatusFields() {
-    return {&Params::royale_2_status, &Params::royale_3_status, &Params::royale_4_status,
-            &Params::royale_5_status, &Params::royale_6_status};
+    return {&Params::royale_2_status, &Params::royale_3_status, &Params::royale_4_status, &Params::royale_5_status,
+            &Params::royale_6_status};
 }
 inline std::array<int, kOpponents> CurrentStatuses() {
     std::array<int, kOpponents> s{};

@@ -51,8 +51,7 @@ std::string QueryPlayer(const Call& call) {
 
 bool ValidKey(const std::string& key) {
     if (key.empty() || key.size() > 32) return false;
-    return std::all_of(key.begin(), key.end(),
-                       [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+    return std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
 }
 
 }  // namespace
@@ -98,18 +97,16 @@ ApiResponse Login(const Call& call) {
     const std::int64_t expiresAt = call.nowSeconds + call.config.sessionSeconds;
     call.storage.CreateSession(TokenDigest(token), account->playerId, expiresAt);
     const bool first = call.storage.RecordLogin(account->playerId, call.nowSeconds);
-    return Json(200, {{"playerId", account->playerId},
-                      {"newlyCreated", first},
-                      {"sessionToken", token},
-                      {"expiresAt", expiresAt}});
+    return Json(
+        200,
+        {{"playerId", account->playerId}, {"newlyCreated", first}, {"sessionToken", token}, {"expiresAt", expiresAt}});
 }
 
 ApiResponse SetDisplayName(const Call& call) {
     RequireOwnPlayer(call);
     const std::string name = BodyString(call, "displayName", 64);
     if (!ValidDisplayName(name)) {
-        throw ApiError{400, "InvalidDisplayName",
-                       "a display name is 1 to 10 characters without control characters"};
+        throw ApiError{400, "InvalidDisplayName", "a display name is 1 to 10 characters without control characters"};
     }
     call.storage.SetDisplayName(call.playerId, name);
     return Json(200, {{"displayName", name}});
@@ -163,9 +160,8 @@ ApiResponse GetProfile(const Call& call) {
     if (!profile) throw ApiError{404, "PlayerNotFound", "no such player"};
     nlohmann::json locations = nlohmann::json::array();
     if (!profile->country.empty()) locations.push_back({{"countryCode", profile->country}});
-    return Json(200, {{"playerId", profile->playerId},
-                      {"displayName", profile->displayName},
-                      {"locations", locations}});
+    return Json(200,
+                {{"playerId", profile->playerId}, {"displayName", profile->displayName}, {"locations", locations}});
 }
 
 }  // namespace vorna::server

@@ -36,13 +36,11 @@ std::string HashPassword(std::string_view password, const HashCost& cost) {
     std::array<unsigned char, 16> salt{};
     FillRandom(salt.data(), salt.size());
     constexpr std::size_t kHashLength = 32;
-    const std::size_t encodedLength =
-        argon2_encodedlen(cost.iterations, cost.memoryKiB, cost.lanes,
-                          static_cast<std::uint32_t>(salt.size()), kHashLength, Argon2_id);
+    const std::size_t encodedLength = argon2_encodedlen(
+        cost.iterations, cost.memoryKiB, cost.lanes, static_cast<std::uint32_t>(salt.size()), kHashLength, Argon2_id);
     std::vector<char> encoded(encodedLength);
-    const int rc = argon2id_hash_encoded(cost.iterations, cost.memoryKiB, cost.lanes,
-                                         password.data(), password.size(), salt.data(), salt.size(),
-                                         kHashLength, encoded.data(), encoded.size());
+    const int rc = argon2id_hash_encoded(cost.iterations, cost.memoryKiB, cost.lanes, password.data(), password.size(),
+                                         salt.data(), salt.size(), kHashLength, encoded.data(), encoded.size());
     if (rc != ARGON2_OK) throw std::runtime_error(argon2_error_message(rc));
     return std::string(encoded.data());
 }
@@ -62,8 +60,7 @@ std::string NewSessionToken() { return RandomHex(kTokenBytes); }
 std::string TokenDigest(std::string_view token) {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int length = 0;
-    if (EVP_Digest(token.data(), token.size(), digest.data(), &length, EVP_sha256(), nullptr) !=
-        1) {
+    if (EVP_Digest(token.data(), token.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1) {
         throw std::runtime_error("digest failed");
     }
     return Hex(digest.data(), length);

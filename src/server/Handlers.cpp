@@ -4,8 +4,7 @@
 namespace vorna::server {
 
 ApiResponse Json(int status, const nlohmann::json& body) {
-    return ApiResponse{status, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                       0};
+    return ApiResponse{status, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), 0};
 }
 
 std::string BodyString(const Call& call, const char* name, std::size_t maxBytes) {

@@ -24,43 +24,36 @@ constexpr std::uint32_t kMaxHeader = 8 * 1024;
 constexpr auto kIdleTimeout = std::chrono::seconds(30);
 
 class Session : public std::enable_shared_from_this<Session> {
-  public:
-    Session(tcp::socket&& socket, Service& service)
-        : stream_(std::move(socket)), service_(service) {
+public:
+    Session(tcp::socket&& socket, Service& service) : stream_(std::move(socket)), service_(service) {
         beast::error_code ec;
         const auto remote = stream_.socket().remote_endpoint(ec);
         if (!ec) address_ = remote.address().to_string();
     }
 
     void Run() {
-        asio::dispatch(stream_.get_executor(),
-                       beast::bind_front_handler(&Session::Read, shared_from_this()));
+        asio::dispatch(stream_.get_executor(), beast::bind_front_handler(&Session::Read, shared_from_this()));
     }
 
-  private:
+private:
     void Read() {
         parser_.emplace();
         parser_->body_limit(kMaxBody);
         parser_->header_limit(kMaxHeader);
         stream_.expires_after(kIdleTimeout);
-        http::async_read(stream_, buffer_, *parser_,
-                         beast::bind_front_handler(&Session::OnRead, shared_from_this()));
+        http::async_read(stream_, buffer_, *parser_, beast::bind_front_handler(&Session::OnRead, shared_from_this()));
     }
 
     void OnRead(beast::error_code ec, std::size_t) {
         if (ec == http::error::end_of_stream) return Close();
         if (ec == http::error::body_limit) {
-            return Send(413,
-                        R"({"error":"BodyTooLarge","message":"the request body is too large"})", 0,
-                        false);
+            return Send(413, R"({"error":"BodyTooLarge","message":"the request body is too large"})", 0, false);
         }
         if (ec == http::error::header_limit) {
-            return Send(431, R"({"error":"HeadersTooLarge","message":"the headers are too large"})",
-                        0, false);
+            return Send(431, R"({"error":"HeadersTooLarge","message":"the headers are too large"})", 0, false);
         }
         if (ec && ec.category() == http::make_error_code(http::error::bad_target).category()) {
-            return Send(400, R"({"error":"MalformedRequest","message":"not an HTTP request"})", 0,
-                        false);
+            return Send(400, R"({"error":"MalformedRequest","message":"not an HTTP request"})", 0, false);
         }
         if (ec) return;  // timeout or connection gone
 
@@ -87,9 +80,8 @@ class Session : public std::enable_shared_from_this<Session> {
         response_.body() = std::move(body);
         response_.keep_alive(keepAlive);
         response_.prepare_payload();
-        http::async_write(
-            stream_, response_,
-            beast::bind_front_handler(&Session::OnWrite, shared_from_this(), keepAlive));
+        http::async_write(stream_, response_,
+                          beast::bind_front_handler(&Session::OnWrite, shared_from_this(), keepAlive));
     }
 
     void OnWrite(bool keepAlive, beast::error_code ec, std::size_t) {
@@ -116,9 +108,8 @@ class Session : public std::enable_shared_from_this<Session> {
 struct HttpServer::Impl {
     Impl(Service& owner, const ListenOptions& options)
         : service(owner),
-          threadCount(options.threads > 0
-                          ? options.threads
-                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))),
+          threadCount(options.threads > 0 ? options.threads
+                                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))),
           context(threadCount),
           acceptor(asio::make_strand(context)) {
         const tcp::endpoint endpoint(asio::ip::make_address(options.address), options.port);
@@ -129,17 +120,16 @@ struct HttpServer::Impl {
     }
 
     void Accept() {
-        acceptor.async_accept(asio::make_strand(context),
-                              [this](beast::error_code ec, tcp::socket socket) {
-                                  if (ec) {
-                                      if (ec == asio::error::operation_aborted) return;
-                                  } else {
-                                      beast::error_code ignored;
-                                      socket.set_option(tcp::no_delay(true), ignored);
-                                      std::make_shared<Session>(std::move(socket), service)->Run();
-                                  }
-                                  Accept();
-                              });
+        acceptor.async_accept(asio::make_strand(context), [this](beast::error_code ec, tcp::socket socket) {
+            if (ec) {
+                if (ec == asio::error::operation_aborted) return;
+            } else {
+                beast::error_code ignored;
+                socket.set_option(tcp::no_delay(true), ignored);
+                std::make_shared<Session>(std::move(socket), service)->Run();
+            }
+            Accept();
+        });
     }
 
     Service& service;

@@ -18,7 +18,7 @@ struct ListenOptions {
 };
 
 class HttpServer {
-  public:
+public:
     // Binds at once; throws std::runtime_error when the address cannot be used.
     HttpServer(Service& service, const ListenOptions& options);
     ~HttpServer();  // Stop()
@@ -32,7 +32,7 @@ class HttpServer {
     void Wait();
     void Stop();
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

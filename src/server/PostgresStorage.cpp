@@ -22,7 +22,7 @@ namespace {
 
 // A result that is cleared when it goes out of scope.
 class Result {
-  public:
+public:
     explicit Result(PGresult* result) : result_(result) {}
     Result(Result&& other) noexcept : result_(std::exchange(other.result_, nullptr)) {}
     ~Result() { PQclear(result_); }
@@ -31,11 +31,9 @@ class Result {
         return std::string(PQgetvalue(result_, row, column),
                            static_cast<std::size_t>(PQgetlength(result_, row, column)));
     }
-    std::int64_t Int(int row, int column) const {
-        return std::stoll(std::string(PQgetvalue(result_, row, column)));
-    }
+    std::int64_t Int(int row, int column) const { return std::stoll(std::string(PQgetvalue(result_, row, column))); }
 
-  private:
+private:
     PGresult* result_;
 };
 
@@ -54,21 +52,18 @@ void Exec(PostgresStorage::Connection& connection, const std::string& sql) {
 }
 
 // Runs a statement with text parameters; prepares it on this connection the first time.
-Result Run(PostgresStorage::Connection& connection, const char* sql,
-           std::initializer_list<std::string> params) {
+Result Run(PostgresStorage::Connection& connection, const char* sql, std::initializer_list<std::string> params) {
     auto it = connection.prepared.find(sql);
     if (it == connection.prepared.end()) {
         std::string name = "s" + std::to_string(connection.prepared.size());
-        Check(connection, PQprepare(connection.conn, name.c_str(), sql,
-                                    static_cast<int>(params.size()), nullptr));
+        Check(connection, PQprepare(connection.conn, name.c_str(), sql, static_cast<int>(params.size()), nullptr));
         it = connection.prepared.emplace(sql, std::move(name)).first;
     }
     std::vector<const char*> values;
     values.reserve(params.size());
     for (const auto& param : params) values.push_back(param.c_str());
-    return Check(connection, PQexecPrepared(connection.conn, it->second.c_str(),
-                                            static_cast<int>(values.size()), values.data(), nullptr,
-                                            nullptr, 0));
+    return Check(connection, PQexecPrepared(connection.conn, it->second.c_str(), static_cast<int>(values.size()),
+                                            values.data(), nullptr, nullptr, 0));
 }
 
 std::string Str(std::int64_t value) { return std::to_string(value); }
@@ -78,7 +73,7 @@ constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(7302117)";
 }  // namespace
 
 class PostgresStorage::Lease {
-  public:
+public:
     explicit Lease(PostgresStorage& owner) : owner_(owner) {
         {
             std::lock_guard lock(owner.poolMutex_);
@@ -97,7 +92,7 @@ class PostgresStorage::Lease {
     }
     Connection& operator*() { return *connection_; }
 
-  private:
+private:
     PostgresStorage& owner_;
     std::unique_ptr<Connection> connection_;
 };
@@ -109,8 +104,7 @@ PostgresStorage::PostgresStorage(std::string conninfo) : conninfo_(std::move(con
         Exec(*connection, kMigrationLock);
         Exec(*connection, "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
         const Result current =
-            Check(*connection,
-                  PQexec(connection->conn, "SELECT COALESCE(MAX(version), 0) FROM schema_version"));
+            Check(*connection, PQexec(connection->conn, "SELECT COALESCE(MAX(version), 0) FROM schema_version"));
         const std::int64_t version = current.Int(0, 0);
         const auto migrations = PostgresMigrations();
         if (version > static_cast<std::int64_t>(migrations.size())) {
@@ -118,8 +112,7 @@ PostgresStorage::PostgresStorage(std::string conninfo) : conninfo_(std::move(con
         }
         for (auto i = static_cast<std::size_t>(version); i < migrations.size(); ++i) {
             Exec(*connection, std::string(migrations[i]));
-            Exec(*connection,
-                 "INSERT INTO schema_version (version) VALUES (" + std::to_string(i + 1) + ")");
+            Exec(*connection, "INSERT INTO schema_version (version) VALUES (" + std::to_string(i + 1) + ")");
         }
         Exec(*connection, "COMMIT");
     } catch (...) {
@@ -142,8 +135,7 @@ std::unique_ptr<PostgresStorage::Connection> PostgresStorage::Open() const {
 }
 
 bool PostgresStorage::CreateAccount(const std::string& playerId, const std::string& email,
-                                    const std::string& passwordHash, const std::string& country,
-                                    std::int64_t now) {
+                                    const std::string& passwordHash, const std::string& country, std::int64_t now) {
     Lease lease(*this);
     const Result result = Run(*lease,
                               "INSERT INTO players (id, email, password_hash, country, created_at) "
@@ -155,8 +147,7 @@ bool PostgresStorage::CreateAccount(const std::string& playerId, const std::stri
 
 std::optional<Account> PostgresStorage::FindAccount(const std::string& email) {
     Lease lease(*this);
-    const Result result =
-        Run(*lease, "SELECT id, password_hash FROM players WHERE email = $1", {email});
+    const Result result = Run(*lease, "SELECT id, password_hash FROM players WHERE email = $1", {email});
     if (result.Rows() == 0) return std::nullopt;
     return Account{result.Text(0, 0), result.Text(0, 1)};
 }
@@ -170,19 +161,16 @@ bool PostgresStorage::RecordLogin(const std::string& playerId, std::int64_t) {
     return result.Rows() == 1 && result.Int(0, 0) == 1;
 }
 
-void PostgresStorage::CreateSession(const std::string& tokenHash, const std::string& playerId,
-                                    std::int64_t expiresAt) {
+void PostgresStorage::CreateSession(const std::string& tokenHash, const std::string& playerId, std::int64_t expiresAt) {
     Lease lease(*this);
     Run(*lease, "INSERT INTO sessions (token_hash, player_id, expires_at) VALUES ($1, $2, $3)",
         {tokenHash, playerId, Str(expiresAt)});
 }
 
-std::optional<std::string> PostgresStorage::SessionPlayer(const std::string& tokenHash,
-                                                          std::int64_t now) {
+std::optional<std::string> PostgresStorage::SessionPlayer(const std::string& tokenHash, std::int64_t now) {
     Lease lease(*this);
     const Result result =
-        Run(*lease, "SELECT player_id FROM sessions WHERE token_hash = $1 AND expires_at > $2",
-            {tokenHash, Str(now)});
+        Run(*lease, "SELECT player_id FROM sessions WHERE token_hash = $1 AND expires_at > $2", {tokenHash, Str(now)});
     if (result.Rows() == 0) return std::nullopt;
     return result.Text(0, 0);
 }
@@ -197,8 +185,8 @@ void PostgresStorage::SetDisplayName(const std::string& playerId, const std::str
     Run(*lease, "UPDATE players SET display_name = $1 WHERE id = $2", {name, playerId});
 }
 
-void PostgresStorage::SetUserData(const std::string& playerId,
-                                  const std::map<std::string, std::string>& data, bool isPublic) {
+void PostgresStorage::SetUserData(const std::string& playerId, const std::map<std::string, std::string>& data,
+                                  bool isPublic) {
     Lease lease(*this);
     Exec(*lease, "BEGIN");
     try {
@@ -218,8 +206,7 @@ void PostgresStorage::SetUserData(const std::string& playerId,
 
 std::map<std::string, UserDatum> PostgresStorage::UserData(const std::string& playerId) {
     Lease lease(*this);
-    const Result result =
-        Run(*lease, "SELECT key, value, public FROM user_data WHERE player_id = $1", {playerId});
+    const Result result = Run(*lease, "SELECT key, value, public FROM user_data WHERE player_id = $1", {playerId});
     std::map<std::string, UserDatum> data;
     for (int row = 0; row < result.Rows(); ++row) {
         data[result.Text(row, 0)] = UserDatum{result.Text(row, 1), result.Text(row, 2) == "t"};
@@ -229,14 +216,13 @@ std::map<std::string, UserDatum> PostgresStorage::UserData(const std::string& pl
 
 std::optional<Profile> PostgresStorage::FindProfile(const std::string& playerId) {
     Lease lease(*this);
-    const Result result =
-        Run(*lease, "SELECT display_name, country FROM players WHERE id = $1", {playerId});
+    const Result result = Run(*lease, "SELECT display_name, country FROM players WHERE id = $1", {playerId});
     if (result.Rows() == 0) return std::nullopt;
     return Profile{playerId, result.Text(0, 0), result.Text(0, 1)};
 }
 
-void PostgresStorage::SetStatistic(const std::string& playerId, const std::string& name,
-                                   std::int32_t value, std::int64_t now) {
+void PostgresStorage::SetStatistic(const std::string& playerId, const std::string& name, std::int32_t value,
+                                   std::int64_t now) {
     Lease lease(*this);
     Run(*lease,
         "INSERT INTO statistics (player_id, name, value, updated_at) VALUES ($1, $2, $3, $4) "
@@ -247,23 +233,21 @@ void PostgresStorage::SetStatistic(const std::string& playerId, const std::strin
 
 std::vector<BoardEntry> PostgresStorage::Board(const std::string& statistic, int start, int count) {
     Lease lease(*this);
-    const Result result =
-        Run(*lease,
-            "SELECT s.player_id, p.display_name, p.country, s.value FROM statistics s "
-            "JOIN players p ON p.id = s.player_id WHERE s.name = $1 "
-            "ORDER BY s.value DESC, s.updated_at, s.player_id LIMIT $2 OFFSET $3",
-            {statistic, Str(count), Str(start)});
+    const Result result = Run(*lease,
+                              "SELECT s.player_id, p.display_name, p.country, s.value FROM statistics s "
+                              "JOIN players p ON p.id = s.player_id WHERE s.name = $1 "
+                              "ORDER BY s.value DESC, s.updated_at, s.player_id LIMIT $2 OFFSET $3",
+                              {statistic, Str(count), Str(start)});
     std::vector<BoardEntry> entries;
     for (int row = 0; row < result.Rows(); ++row) {
-        entries.push_back(BoardEntry{start + row, result.Text(row, 0), result.Text(row, 1),
-                                     result.Text(row, 2),
+        entries.push_back(BoardEntry{start + row, result.Text(row, 0), result.Text(row, 1), result.Text(row, 2),
                                      static_cast<std::int32_t>(result.Int(row, 3))});
     }
     return entries;
 }
 
-void PostgresStorage::AddReport(const std::string& playerId, const std::string& car,
-                                const std::string& reason, std::int64_t now) {
+void PostgresStorage::AddReport(const std::string& playerId, const std::string& car, const std::string& reason,
+                                std::int64_t now) {
     Lease lease(*this);
     Run(*lease, "INSERT INTO reports (player_id, car, reason, created_at) VALUES ($1, $2, $3, $4)",
         {playerId, car, reason, Str(now)});
@@ -271,11 +255,10 @@ void PostgresStorage::AddReport(const std::string& playerId, const std::string& 
 
 std::vector<ReportCount> PostgresStorage::TopReports(int limit) {
     Lease lease(*this);
-    const Result result =
-        Run(*lease,
-            "SELECT car, COUNT(DISTINCT player_id) AS players FROM reports GROUP BY car "
-            "ORDER BY players DESC, car LIMIT $1",
-            {Str(limit)});
+    const Result result = Run(*lease,
+                              "SELECT car, COUNT(DISTINCT player_id) AS players FROM reports GROUP BY car "
+                              "ORDER BY players DESC, car LIMIT $1",
+                              {Str(limit)});
     std::vector<ReportCount> counts;
     for (int row = 0; row < result.Rows(); ++row) {
         counts.push_back(ReportCount{result.Text(row, 0), result.Int(row, 1)});

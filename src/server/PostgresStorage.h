@@ -13,22 +13,19 @@
 namespace vorna::server {
 
 class PostgresStorage : public Storage {
-  public:
+public:
     // `conninfo` is a libpq connection string or postgresql:// address. Connects, and
     // brings the schema up to date under an advisory lock so processes starting together
     // migrate once; throws StorageError.
     explicit PostgresStorage(std::string conninfo);
     ~PostgresStorage() override;
 
-    bool CreateAccount(const std::string& playerId, const std::string& email,
-                       const std::string& passwordHash, const std::string& country,
-                       std::int64_t now) override;
+    bool CreateAccount(const std::string& playerId, const std::string& email, const std::string& passwordHash,
+                       const std::string& country, std::int64_t now) override;
     std::optional<Account> FindAccount(const std::string& email) override;
     bool RecordLogin(const std::string& playerId, std::int64_t now) override;
-    void CreateSession(const std::string& tokenHash, const std::string& playerId,
-                       std::int64_t expiresAt) override;
-    std::optional<std::string> SessionPlayer(const std::string& tokenHash,
-                                             std::int64_t now) override;
+    void CreateSession(const std::string& tokenHash, const std::string& playerId, std::int64_t expiresAt) override;
+    std::optional<std::string> SessionPlayer(const std::string& tokenHash, std::int64_t now) override;
     void PurgeSessions(std::int64_t now) override;
     void SetDisplayName(const std::string& playerId, const std::string& name) override;
     void SetUserData(const std::string& playerId, const std::map<std::string, std::string>& data,
@@ -44,7 +41,7 @@ class PostgresStorage : public Storage {
 
     struct Connection;
 
-  private:
+private:
     class Lease;
     std::unique_ptr<Connection> Open() const;
 

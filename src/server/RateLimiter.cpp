@@ -5,8 +5,7 @@
 
 namespace vorna::server {
 
-RateLimiter::RateLimiter(double perSecond, double burst)
-    : perSecond_(perSecond), burst_(std::max(1.0, burst)) {}
+RateLimiter::RateLimiter(double perSecond, double burst) : perSecond_(perSecond), burst_(std::max(1.0, burst)) {}
 
 bool RateLimiter::Allow(const std::string& address, std::int64_t nowMs, int* retryAfter) {
     if (perSecond_ <= 0) return true;
@@ -17,8 +16,7 @@ bool RateLimiter::Allow(const std::string& address, std::int64_t nowMs, int* ret
     if (fresh) {
         bucket.tokens = burst_;
     } else {
-        const double elapsed =
-            static_cast<double>(std::max<std::int64_t>(0, nowMs - bucket.lastMs));
+        const double elapsed = static_cast<double>(std::max<std::int64_t>(0, nowMs - bucket.lastMs));
         bucket.tokens = std::min(burst_, bucket.tokens + elapsed * perSecond_ / 1000.0);
     }
     bucket.lastMs = nowMs;
@@ -36,9 +34,8 @@ void RateLimiter::Prune(std::int64_t nowMs) {
     if (nowMs - lastPruneMs_ < 10'000) return;
     lastPruneMs_ = nowMs;
     const double fullAfterMs = burst_ / perSecond_ * 1000.0;
-    std::erase_if(buckets_, [&](const auto& entry) {
-        return static_cast<double>(nowMs - entry.second.lastMs) >= fullAfterMs;
-    });
+    std::erase_if(buckets_,
+                  [&](const auto& entry) { return static_cast<double>(nowMs - entry.second.lastMs) >= fullAfterMs; });
 }
 
 }  // namespace vorna::server

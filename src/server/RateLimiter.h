@@ -10,14 +10,14 @@
 namespace vorna::server {
 
 class RateLimiter {
-  public:
+public:
     // perSecond <= 0 turns the limit off.
     RateLimiter(double perSecond, double burst);
     // Takes one token for `address` at time `nowMs`; false when none is left, with the
     // seconds until the next one in `retryAfter`.
     [[nodiscard]] bool Allow(const std::string& address, std::int64_t nowMs, int* retryAfter);
 
-  private:
+private:
     struct Bucket {
         double tokens = 0;
         std::int64_t lastMs = 0;

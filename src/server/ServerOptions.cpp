@@ -49,8 +49,7 @@ Logs go to standard error.
 )";
 }
 
-bool ParseServerOptions(const std::vector<std::string>& args, ServerOptions* out,
-                        std::string* error) {
+bool ParseServerOptions(const std::vector<std::string>& args, ServerOptions* out, std::string* error) {
     std::size_t i = 0;
     if (!args.empty() && args[0] == "reports") {
         out->mode = ServerOptions::Mode::Reports;
@@ -83,15 +82,13 @@ bool ParseServerOptions(const std::vector<std::string>& args, ServerOptions* out
             ok = Number(value, &hours) && hours > 0;
             out->service.sessionSeconds = std::int64_t{hours} * 3600;
         } else if (arg == "--rate") {
-            ok = Number(value, &out->service.requestsPerSecond) &&
-                 out->service.requestsPerSecond >= 0;
+            ok = Number(value, &out->service.requestsPerSecond) && out->service.requestsPerSecond >= 0;
             out->service.requestBurst = out->service.requestsPerSecond * 4;
         } else if (arg == "--login-rate") {
             ok = Number(value, &out->service.authPerSecond) && out->service.authPerSecond >= 0;
             out->service.authBurst = out->service.authPerSecond * 10;
         } else if (arg == "--hash-memory") {
-            ok = Number(value, &out->service.hashCost.memoryKiB) &&
-                 out->service.hashCost.memoryKiB >= 64;
+            ok = Number(value, &out->service.hashCost.memoryKiB) && out->service.hashCost.memoryKiB >= 64;
         } else {
             *error = "unknown option: " + arg;
             return false;

@@ -19,8 +19,7 @@ struct ServerOptions {
 };
 
 // False with a message for an unknown or malformed option.
-[[nodiscard]] bool ParseServerOptions(const std::vector<std::string>& args, ServerOptions* out,
-                                      std::string* error);
+[[nodiscard]] bool ParseServerOptions(const std::vector<std::string>& args, ServerOptions* out, std::string* error);
 [[nodiscard]] const char* ServerUsage();
 
 }  // namespace vorna::server

@@ -50,8 +50,7 @@ std::string Decode(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '+') {
             out.push_back(' ');
-        } else if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-                   HexValue(text[i + 2]) >= 0) {
+        } else if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
             out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
             i += 2;
         } else {
@@ -87,8 +86,7 @@ Service::Service(Storage& storage, ServiceConfig config)
 
 std::int64_t Service::NowMs() const {
     if (config_.clockMs) return config_.clockMs();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -103,9 +101,8 @@ ApiResponse Service::Handle(const ApiRequest& request) {
         }
         const auto question = request.target.find('?');
         const std::string path = request.target.substr(0, question);
-        const Query query = question == std::string::npos
-                                ? Query{}
-                                : ParseQuery(std::string_view(request.target).substr(question + 1));
+        const Query query =
+            question == std::string::npos ? Query{} : ParseQuery(std::string_view(request.target).substr(question + 1));
 
         const Route* route = nullptr;
         bool pathKnown = false;

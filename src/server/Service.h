@@ -11,13 +11,13 @@
 namespace vorna::server {
 
 class Service {
-  public:
+public:
     Service(Storage& storage, ServiceConfig config);
     // Never throws.
     [[nodiscard]] ApiResponse Handle(const ApiRequest& request);
     [[nodiscard]] std::int64_t NowMs() const;
 
-  private:
+private:
     Storage& storage_;
     ServiceConfig config_;
     RateLimiter requests_;

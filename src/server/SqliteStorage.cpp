@@ -37,11 +37,11 @@ namespace {
 
 // One statement's run: binds in order, steps, and resets when it goes out of scope.
 class Query {
-  public:
+public:
     Query(SqliteStorage::Connection& connection, const char* sql) : connection_(connection) {
         auto& cached = connection.statements[sql];
-        if (!cached && sqlite3_prepare_v3(connection.db, sql, -1, SQLITE_PREPARE_PERSISTENT,
-                                          &cached, nullptr) != SQLITE_OK) {
+        if (!cached &&
+            sqlite3_prepare_v3(connection.db, sql, -1, SQLITE_PREPARE_PERSISTENT, &cached, nullptr) != SQLITE_OK) {
             connection.statements.erase(sql);
             connection.Fail("prepare");
         }
@@ -52,8 +52,7 @@ class Query {
         sqlite3_clear_bindings(statement_);
     }
     Query& Bind(const std::string& text) {
-        Check(sqlite3_bind_text(statement_, ++index_, text.data(), static_cast<int>(text.size()),
-                                SQLITE_STATIC));
+        Check(sqlite3_bind_text(statement_, ++index_, text.data(), static_cast<int>(text.size()), SQLITE_STATIC));
         return *this;
     }
     Query& Bind(std::int64_t value) {
@@ -73,15 +72,14 @@ class Query {
     }
     std::string Text(int column) const {
         const auto* text = sqlite3_column_text(statement_, column);
-        return text
-                   ? std::string(reinterpret_cast<const char*>(text),
-                                 static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
-                   : std::string();
+        return text ? std::string(reinterpret_cast<const char*>(text),
+                                  static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+                    : std::string();
     }
     std::int64_t Int(int column) const { return sqlite3_column_int64(statement_, column); }
     int Changes() const { return sqlite3_changes(connection_.db); }
 
-  private:
+private:
     void Check(int rc) const {
         if (rc != SQLITE_OK) connection_.Fail("bind");
     }
@@ -120,7 +118,7 @@ void Migrate(SqliteStorage::Connection& connection) {
 
 // A pooled connection for the length of one call.
 class SqliteStorage::Lease {
-  public:
+public:
     explicit Lease(SqliteStorage& owner) : owner_(owner) {
         {
             std::lock_guard lock(owner.poolMutex_);
@@ -137,7 +135,7 @@ class SqliteStorage::Lease {
     }
     Connection& operator*() { return *connection_; }
 
-  private:
+private:
     SqliteStorage& owner_;
     std::unique_ptr<Connection> connection_;
 };
@@ -178,16 +176,14 @@ void SqliteStorage::Checkpoints(std::stop_token stop) {
         checkpointWake_.wait_for(lock, stop, std::chrono::milliseconds(500), [] { return false; });
         if (stop.stop_requested()) break;
         // Passive: copies what it can without waiting for readers or writers.
-        sqlite3_wal_checkpoint_v2(connection->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                                  nullptr);
+        sqlite3_wal_checkpoint_v2(connection->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
 }
 
 std::unique_ptr<SqliteStorage::Connection> SqliteStorage::Open() const {
     auto connection = std::make_unique<Connection>();
-    const int rc =
-        sqlite3_open_v2(file_.c_str(), &connection->db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(file_.c_str(), &connection->db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         if (!connection->db) throw StorageError("cannot open " + file_.string());
         connection->Fail("open " + file_.string());
@@ -195,14 +191,12 @@ std::unique_ptr<SqliteStorage::Connection> SqliteStorage::Open() const {
     sqlite3_busy_timeout(connection->db, 5000);
     // A crash may lose the last moments of writes but never corrupts the file. The
     // checkpoint thread keeps the log short; the automatic one is only a backstop.
-    connection->Exec(
-        "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; PRAGMA wal_autocheckpoint = 8000");
+    connection->Exec("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; PRAGMA wal_autocheckpoint = 8000");
     return connection;
 }
 
 bool SqliteStorage::CreateAccount(const std::string& playerId, const std::string& email,
-                                  const std::string& passwordHash, const std::string& country,
-                                  std::int64_t now) {
+                                  const std::string& passwordHash, const std::string& country, std::int64_t now) {
     Lease lease(*this);
     std::lock_guard write(writeMutex_);
     Query query(*lease,
@@ -233,8 +227,7 @@ bool SqliteStorage::RecordLogin(const std::string& playerId, std::int64_t) {
     return first;
 }
 
-void SqliteStorage::CreateSession(const std::string& tokenHash, const std::string& playerId,
-                                  std::int64_t expiresAt) {
+void SqliteStorage::CreateSession(const std::string& tokenHash, const std::string& playerId, std::int64_t expiresAt) {
     Lease lease(*this);
     std::lock_guard write(writeMutex_);
     Query(*lease, "INSERT INTO sessions (token_hash, player_id, expires_at) VALUES (?, ?, ?)")
@@ -244,8 +237,7 @@ void SqliteStorage::CreateSession(const std::string& tokenHash, const std::strin
         .Run();
 }
 
-std::optional<std::string> SqliteStorage::SessionPlayer(const std::string& tokenHash,
-                                                        std::int64_t now) {
+std::optional<std::string> SqliteStorage::SessionPlayer(const std::string& tokenHash, std::int64_t now) {
     Lease lease(*this);
     Query query(*lease, "SELECT player_id FROM sessions WHERE token_hash = ? AND expires_at > ?");
     query.Bind(tokenHash).Bind(now);
@@ -262,14 +254,11 @@ void SqliteStorage::PurgeSessions(std::int64_t now) {
 void SqliteStorage::SetDisplayName(const std::string& playerId, const std::string& name) {
     Lease lease(*this);
     std::lock_guard write(writeMutex_);
-    Query(*lease, "UPDATE players SET display_name = ? WHERE id = ?")
-        .Bind(name)
-        .Bind(playerId)
-        .Run();
+    Query(*lease, "UPDATE players SET display_name = ? WHERE id = ?").Bind(name).Bind(playerId).Run();
 }
 
-void SqliteStorage::SetUserData(const std::string& playerId,
-                                const std::map<std::string, std::string>& data, bool isPublic) {
+void SqliteStorage::SetUserData(const std::string& playerId, const std::map<std::string, std::string>& data,
+                                bool isPublic) {
     Lease lease(*this);
     std::lock_guard write(writeMutex_);
     (*lease).Exec("BEGIN");
@@ -309,8 +298,8 @@ std::optional<Profile> SqliteStorage::FindProfile(const std::string& playerId) {
     return Profile{playerId, query.Text(0), query.Text(1)};
 }
 
-void SqliteStorage::SetStatistic(const std::string& playerId, const std::string& name,
-                                 std::int32_t value, std::int64_t now) {
+void SqliteStorage::SetStatistic(const std::string& playerId, const std::string& name, std::int32_t value,
+                                 std::int64_t now) {
     constexpr const char* kUpsert =
         "INSERT INTO statistics (player_id, name, value, updated_at) VALUES (?, ?, ?, ?) "
         "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
@@ -323,8 +312,7 @@ void SqliteStorage::SetStatistic(const std::string& playerId, const std::string&
             .Bind(item.now)
             .Run();
     };
-    auto mine = std::make_shared<PendingStatistic>(
-        PendingStatistic{playerId, name, value, now, false, nullptr});
+    auto mine = std::make_shared<PendingStatistic>(PendingStatistic{playerId, name, value, now, false, nullptr});
     {
         std::lock_guard lock(pendingMutex_);
         pending_.push_back(mine);
@@ -368,15 +356,14 @@ std::vector<BoardEntry> SqliteStorage::Board(const std::string& statistic, int s
     query.Bind(statistic).Bind(std::int64_t{count}).Bind(std::int64_t{start});
     std::vector<BoardEntry> entries;
     while (query.Step()) {
-        entries.push_back(BoardEntry{start + static_cast<int>(entries.size()), query.Text(0),
-                                     query.Text(1), query.Text(2),
-                                     static_cast<std::int32_t>(query.Int(3))});
+        entries.push_back(BoardEntry{start + static_cast<int>(entries.size()), query.Text(0), query.Text(1),
+                                     query.Text(2), static_cast<std::int32_t>(query.Int(3))});
     }
     return entries;
 }
 
-void SqliteStorage::AddReport(const std::string& playerId, const std::string& car,
-                              const std::string& reason, std::int64_t now) {
+void SqliteStorage::AddReport(const std::string& playerId, const std::string& car, const std::string& reason,
+                              std::int64_t now) {
     Lease lease(*this);
     std::lock_guard write(writeMutex_);
     Query(*lease, "INSERT INTO reports (player_id, car, reason, created_at) VALUES (?, ?, ?, ?)")

@@ -19,7 +19,7 @@ struct sqlite3;
 namespace vorna::server {
 
 class SqliteStorage : public Storage {
-  public:
+public:
     // Creates the file if needed and brings its schema up to date; throws StorageError.
     explicit SqliteStorage(const std::filesystem::path& file);
     // Before any other use of SQLite in a process of its own: turns off the memory
@@ -27,15 +27,12 @@ class SqliteStorage : public Storage {
     static void TuneProcess();
     ~SqliteStorage() override;
 
-    bool CreateAccount(const std::string& playerId, const std::string& email,
-                       const std::string& passwordHash, const std::string& country,
-                       std::int64_t now) override;
+    bool CreateAccount(const std::string& playerId, const std::string& email, const std::string& passwordHash,
+                       const std::string& country, std::int64_t now) override;
     std::optional<Account> FindAccount(const std::string& email) override;
     bool RecordLogin(const std::string& playerId, std::int64_t now) override;
-    void CreateSession(const std::string& tokenHash, const std::string& playerId,
-                       std::int64_t expiresAt) override;
-    std::optional<std::string> SessionPlayer(const std::string& tokenHash,
-                                             std::int64_t now) override;
+    void CreateSession(const std::string& tokenHash, const std::string& playerId, std::int64_t expiresAt) override;
+    std::optional<std::string> SessionPlayer(const std::string& tokenHash, std::int64_t now) override;
     void PurgeSessions(std::int64_t now) override;
     void SetDisplayName(const std::string& playerId, const std::string& name) override;
     void SetUserData(const std::string& playerId, const std::map<std::string, std::string>& data,
@@ -51,7 +48,7 @@ class SqliteStorage : public Storage {
 
     struct Connection;
 
-  private:
+private:
     class Lease;
     struct PendingStatistic;
     std::unique_ptr<Connection> Open() const;

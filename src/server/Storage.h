@@ -14,7 +14,7 @@ namespace vorna::server {
 
 // The database could not do what was asked (connection lost, disk full, ...).
 class StorageError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
@@ -48,38 +48,34 @@ struct UserDatum {
 };
 
 class Storage {
-  public:
+public:
     virtual ~Storage() = default;
 
     // False when the e-mail address already has an account.
     [[nodiscard]] virtual bool CreateAccount(const std::string& playerId, const std::string& email,
-                                             const std::string& passwordHash,
-                                             const std::string& country, std::int64_t now) = 0;
+                                             const std::string& passwordHash, const std::string& country,
+                                             std::int64_t now) = 0;
     [[nodiscard]] virtual std::optional<Account> FindAccount(const std::string& email) = 0;
     // True when this was the account's first login.
     [[nodiscard]] virtual bool RecordLogin(const std::string& playerId, std::int64_t now) = 0;
 
-    virtual void CreateSession(const std::string& tokenHash, const std::string& playerId,
-                               std::int64_t expiresAt) = 0;
-    [[nodiscard]] virtual std::optional<std::string> SessionPlayer(const std::string& tokenHash,
-                                                                   std::int64_t now) = 0;
+    virtual void CreateSession(const std::string& tokenHash, const std::string& playerId, std::int64_t expiresAt) = 0;
+    [[nodiscard]] virtual std::optional<std::string> SessionPlayer(const std::string& tokenHash, std::int64_t now) = 0;
     virtual void PurgeSessions(std::int64_t now) = 0;
 
     virtual void SetDisplayName(const std::string& playerId, const std::string& name) = 0;
-    virtual void SetUserData(const std::string& playerId,
-                             const std::map<std::string, std::string>& data, bool isPublic) = 0;
-    [[nodiscard]] virtual std::map<std::string, UserDatum> UserData(
-        const std::string& playerId) = 0;
+    virtual void SetUserData(const std::string& playerId, const std::map<std::string, std::string>& data,
+                             bool isPublic) = 0;
+    [[nodiscard]] virtual std::map<std::string, UserDatum> UserData(const std::string& playerId) = 0;
     [[nodiscard]] virtual std::optional<Profile> FindProfile(const std::string& playerId) = 0;
 
-    virtual void SetStatistic(const std::string& playerId, const std::string& name,
-                              std::int32_t value, std::int64_t now) = 0;
+    virtual void SetStatistic(const std::string& playerId, const std::string& name, std::int32_t value,
+                              std::int64_t now) = 0;
     // Highest value first; equal values in the order they were reached.
-    [[nodiscard]] virtual std::vector<BoardEntry> Board(const std::string& statistic, int start,
-                                                        int count) = 0;
+    [[nodiscard]] virtual std::vector<BoardEntry> Board(const std::string& statistic, int start, int count) = 0;
 
-    virtual void AddReport(const std::string& playerId, const std::string& car,
-                           const std::string& reason, std::int64_t now) = 0;
+    virtual void AddReport(const std::string& playerId, const std::string& car, const std::string& reason,
+                           std::int64_t now) = 0;
     [[nodiscard]] virtual std::vector<ReportCount> TopReports(int limit) = 0;
 };
 

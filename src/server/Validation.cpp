@@ -80,8 +80,7 @@ bool ValidCountry(std::string_view code) {
 }
 
 bool KnownStatistic(std::string_view name) {
-    static constexpr std::array<std::string_view, 3> kNames = {"rating", "puzzle_rating",
-                                                               "duel_rating"};
+    static constexpr std::array<std::string_view, 3> kNames = {"rating", "puzzle_rating", "duel_rating"};
     for (const auto known : kNames) {
         if (known == name) return true;
     }

@@ -17,8 +17,7 @@
 namespace vorna {
 namespace {
 
-constexpr const char* kIdAlphabet =
-    "abcdefghijklmnopqrstuvwxyzQWERTYUIOPASDFGHJKLZXCVBNM0123456789";
+constexpr const char* kIdAlphabet = "abcdefghijklmnopqrstuvwxyzQWERTYUIOPASDFGHJKLZXCVBNM0123456789";
 constexpr const char* kPasswordSecret = "password";
 constexpr int kNameLimit = 10;
 constexpr int kBoardSize = 50;
@@ -103,8 +102,7 @@ void PlayFabManager::GeneratePlayerID() {
 void PlayFabManager::ContinueSignUp() {
     BackendClient* client = Backend::Client();
     if (!client) return;
-    const std::string email =
-        playerID + "@" + Settings::Get("accountMailDomain", "players.vorna.example");
+    const std::string email = playerID + "@" + Settings::Get("accountMailDomain", "players.vorna.example");
     const std::string password = NewPassword();
     const std::string name = Prefs::GetString(keys::PlayerName);
     Log::Info("Try to register " + email);
@@ -124,9 +122,7 @@ void PlayFabManager::ContinueSignUp() {
             if (!c) return;
             c->UpdateDisplayName(
                 name, [] { Log::Info("Title Display name updated successfully"); },
-                [](const BackendError& e) {
-                    Log::Warning("Title Display name updated error" + e.code);
-                });
+                [](const BackendError& e) { Log::Warning("Title Display name updated error" + e.code); });
             c->UpdateUserData(
                 {{"TheName", name}}, true,
                 [self] {
@@ -155,8 +151,7 @@ void PlayFabManager::LoginWithEmail(bool firstTime) {
     if (firstTime && Prefs::HasKey(keys::Email)) {
         email_ = Prefs::GetString(keys::Email);
         password_ = Secrets::Get(kPasswordSecret).value_or("");
-        if (InputField* input = inputName.get())
-            input->SetText(Prefs::GetString(keys::PlayerName), false);
+        if (InputField* input = inputName.get()) input->SetText(Prefs::GetString(keys::PlayerName), false);
         Log::Info("Login: " + email_);
     }
     if (email_.empty()) {

@@ -17,7 +17,7 @@ namespace vorna {
 
 class PlayFabManager : public Component {
     VORNA_COMPONENT(PlayFabManager)
-  public:
+public:
     Ref<InputField> inputName;
     std::vector<Ref<Selectable>> loginItems;
     std::vector<Ref<Selectable>> logoutItems;
@@ -57,7 +57,7 @@ class PlayFabManager : public Component {
     // A downloaded avatar that is missing or a 8x8 placeholder is shown as the default.
     [[nodiscard]] static bool UseDefaultAvatar(const Texture* picture);
 
-  private:
+private:
     void ShowBoard(const char* statistic);
     void PostCurrentValues();
 

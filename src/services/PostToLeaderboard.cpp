@@ -22,9 +22,7 @@ void PostToLeaderboard::Post(const std::string& statistic, int score) {
 }
 
 void PostToLeaderboard::PostValueOnLeaderboard(int score) { Post(stats::Rating, score); }
-void PostToLeaderboard::PostValueOnLeaderboardPuzzle(int score) {
-    Post(stats::PuzzleRating, score);
-}
+void PostToLeaderboard::PostValueOnLeaderboardPuzzle(int score) { Post(stats::PuzzleRating, score); }
 void PostToLeaderboard::PostValueOnLeaderboardDuel(int score) { Post(stats::DuelRating, score); }
 
 }  // namespace vorna

@@ -10,7 +10,7 @@ namespace vorna {
 
 class PostToLeaderboard : public Component {
     VORNA_COMPONENT(PostToLeaderboard)
-  public:
+public:
     void PostValueOnLeaderboard(int score);
     void PostValueOnLeaderboardPuzzle(int score);
     void PostValueOnLeaderboardDuel(int score);

@@ -12,9 +12,8 @@ VORNA_REGISTER(UILeaderboardItem, Component) {
         .Field("bgImage", &UILeaderboardItem::bgImage);
 }
 
-void UILeaderboardItem::AssignValues(const std::string& countryCode, int rank,
-                                     const std::string& name, const std::string& score,
-                                     bool isPlayer) {
+void UILeaderboardItem::AssignValues(const std::string& countryCode, int rank, const std::string& name,
+                                     const std::string& score, bool isPlayer) {
     gameObject()->SetActive(true);
     if (Image* flag = countryFlag.get()) {
         flag->sprite = Resources::TryLoadSprite("images/flags/" + countryCode);

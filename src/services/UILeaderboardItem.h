@@ -12,13 +12,13 @@ namespace vorna {
 
 class UILeaderboardItem : public Component {
     VORNA_COMPONENT(UILeaderboardItem)
-  public:
+public:
     Ref<Image> countryFlag;
     Ref<Text> txtRank, txtName, txtScore;
     Ref<GameObject> bgImage;
 
-    void AssignValues(const std::string& countryCode, int rank, const std::string& name,
-                      const std::string& score, bool isPlayer);
+    void AssignValues(const std::string& countryCode, int rank, const std::string& name, const std::string& score,
+                      bool isPlayer);
 };
 
 }  // namespace vorna

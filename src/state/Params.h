@@ -51,8 +51,7 @@ struct Params {
     static inline std::string pvpBotLevel;
     static inline int pvpBotFlag = 0;
     static inline int royalePoolPrize = 0;
-    static inline std::string royale_2_BotName, royale_3_BotName, royale_4_BotName, royale_5_BotName,
-        royale_6_BotName;
+    static inline std::string royale_2_BotName, royale_3_BotName, royale_4_BotName, royale_5_BotName, royale_6_BotName;
     static inline int royale_2_BotFlag = 0, royale_3_BotFlag = 0, royale_4_BotFlag = 0, royale_5_BotFlag = 0,
                       royale_6_BotFlag = 0;
     static inline int royale_2_status = 0, royale_3_status = 0, royale_4_status = 0, royale_5_status = 0,

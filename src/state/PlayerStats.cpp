@@ -15,9 +15,7 @@ const bool registered = [] {
 
 VORNA_REGISTER(PlayerStats, Component) {}
 
-void PlayerStats::Load() {
-    money = Prefs::HasKey(keys::Money) ? Prefs::GetInt(keys::Money) : startMoney;
-}
+void PlayerStats::Load() { money = Prefs::HasKey(keys::Money) ? Prefs::GetInt(keys::Money) : startMoney; }
 
 bool PlayerStats::Change(int delta) {
     const int after = SaturatingAdd(money, delta);

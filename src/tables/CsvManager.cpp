@@ -11,10 +11,17 @@ VORNA_REGISTER(CsvManager, Component) {
 void CsvManager::Awake() {
     ClaimInstance();
     switch (Params::levelMode) {
-        case 1: LoadCsv_1(Csv_1); break;
-        case 2: LoadCsv_2(Csv_2); break;
-        case 4: LoadCsv_4(Csv_4); break;
-        default: break;  // other modes: the list stays as it was
+        case 1:
+            LoadCsv_1(Csv_1);
+            break;
+        case 2:
+            LoadCsv_2(Csv_2);
+            break;
+        case 4:
+            LoadCsv_4(Csv_4);
+            break;
+        default:
+            break;  // other modes: the list stays as it was
     }
 }
 

@@ -10,8 +10,8 @@
 
 #include "engine/assets/AssetFields.h"
 #include "engine/core/Log.h"
-#include "engine/scene/TypeRegistry.h"
 #include "engine/io/CsvReader.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace vorna {
 
@@ -54,8 +54,8 @@ protected:
             const auto& rec = records[r];
             if (rec.values.size() < needed) {
                 Log::Warning(resource.path + ":" + std::to_string(rec.line) + ": record has " +
-                             std::to_string(rec.values.size()) + " values, the table needs " +
-                             std::to_string(needed) + "; skipped");
+                             std::to_string(rec.values.size()) + " values, the table needs " + std::to_string(needed) +
+                             "; skipped");
                 continue;
             }
             rowList.push_back(fill(rec.values));
@@ -88,8 +88,8 @@ private:
 };
 
 // Declares Find_<field> and FindAll_<field> for a row field.
-#define VORNA_TABLE_LOOKUP(field)                                                                  \
-    static const Row* Find_##field(std::string_view v) { return FindBy(&Row::field, v); }          \
+#define VORNA_TABLE_LOOKUP(field)                                                         \
+    static const Row* Find_##field(std::string_view v) { return FindBy(&Row::field, v); } \
     static std::vector<const Row*> FindAll_##field(std::string_view v) { return FindAllBy(&Row::field, v); }
 
 }  // namespace vorna

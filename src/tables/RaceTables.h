@@ -7,8 +7,8 @@ namespace vorna {
 
 struct CsvGarageRow {
     std::string id, name, price, hp, sell_price, price_comp_1, hp_comp_1, price_comp_2, hp_comp_2, price_comp_3,
-        hp_comp_3, price_vorna_1, hp_vorna_1, price_vorna_2, hp_vorna_2, price_vorna_3, hp_vorna_3,
-        price_exhaust_1, hp_exhaust_1, price_exhaust_2, hp_exhaust_2, price_exhaust_3, hp_exhaust_3;
+        hp_comp_3, price_vorna_1, hp_vorna_1, price_vorna_2, hp_vorna_2, price_vorna_3, hp_vorna_3, price_exhaust_1,
+        hp_exhaust_1, price_exhaust_2, hp_exhaust_2, price_exhaust_3, hp_exhaust_3;
 };
 
 class CsvGarageManager : public CsvTable<CsvGarageManager, CsvGarageRow> {
@@ -25,13 +25,28 @@ public:
                        v[12], v[13], v[14], v[15], v[16], v[17], v[18], v[19], v[20], v[21], v[22]};
         });
     }
-    VORNA_TABLE_LOOKUP(id) VORNA_TABLE_LOOKUP(name) VORNA_TABLE_LOOKUP(price) VORNA_TABLE_LOOKUP(hp)
-    VORNA_TABLE_LOOKUP(sell_price) VORNA_TABLE_LOOKUP(price_comp_1) VORNA_TABLE_LOOKUP(hp_comp_1)
-    VORNA_TABLE_LOOKUP(price_comp_2) VORNA_TABLE_LOOKUP(hp_comp_2) VORNA_TABLE_LOOKUP(price_comp_3)
-    VORNA_TABLE_LOOKUP(hp_comp_3) VORNA_TABLE_LOOKUP(price_vorna_1) VORNA_TABLE_LOOKUP(hp_vorna_1)
-    VORNA_TABLE_LOOKUP(price_vorna_2) VORNA_TABLE_LOOKUP(hp_vorna_2) VORNA_TABLE_LOOKUP(price_vorna_3)
-    VORNA_TABLE_LOOKUP(hp_vorna_3) VORNA_TABLE_LOOKUP(price_exhaust_1) VORNA_TABLE_LOOKUP(hp_exhaust_1)
-    VORNA_TABLE_LOOKUP(price_exhaust_2) VORNA_TABLE_LOOKUP(hp_exhaust_2) VORNA_TABLE_LOOKUP(price_exhaust_3)
+    VORNA_TABLE_LOOKUP(id)
+    VORNA_TABLE_LOOKUP(name)
+    VORNA_TABLE_LOOKUP(price)
+    VORNA_TABLE_LOOKUP(hp)
+    VORNA_TABLE_LOOKUP(sell_price)
+    VORNA_TABLE_LOOKUP(price_comp_1)
+    VORNA_TABLE_LOOKUP(hp_comp_1)
+    VORNA_TABLE_LOOKUP(price_comp_2)
+    VORNA_TABLE_LOOKUP(hp_comp_2)
+    VORNA_TABLE_LOOKUP(price_comp_3)
+    VORNA_TABLE_LOOKUP(hp_comp_3)
+    VORNA_TABLE_LOOKUP(price_vorna_1)
+    VORNA_TABLE_LOOKUP(hp_vorna_1)
+    VORNA_TABLE_LOOKUP(price_vorna_2)
+    VORNA_TABLE_LOOKUP(hp_vorna_2)
+    VORNA_TABLE_LOOKUP(price_vorna_3)
+    VORNA_TABLE_LOOKUP(hp_vorna_3)
+    VORNA_TABLE_LOOKUP(price_exhaust_1)
+    VORNA_TABLE_LOOKUP(hp_exhaust_1)
+    VORNA_TABLE_LOOKUP(price_exhaust_2)
+    VORNA_TABLE_LOOKUP(hp_exhaust_2)
+    VORNA_TABLE_LOOKUP(price_exhaust_3)
     VORNA_TABLE_LOOKUP(hp_exhaust_3)
 };
 

@@ -7,7 +7,8 @@
 namespace vorna {
 
 VORNA_REGISTER(BackKey, Component) {
-    t.Field("routes", &BackKey::routes).Field("fallback", &BackKey::fallback)
+    t.Field("routes", &BackKey::routes)
+        .Field("fallback", &BackKey::fallback)
         .Field("quitWhenNothingElse", &BackKey::quitWhenNothingElse);
     t.Op("Back", &BackKey::Back);
 }

@@ -15,8 +15,10 @@ struct BackRoute {
 
     bool Applies() const;
     static void Fields(StructFields<BackRoute>& f) {
-        f.Field("whenActive", &BackRoute::whenActive).Field("animator", &BackRoute::animator)
-            .Field("state", &BackRoute::state).Field("call", &BackRoute::call);
+        f.Field("whenActive", &BackRoute::whenActive)
+            .Field("animator", &BackRoute::animator)
+            .Field("state", &BackRoute::state)
+            .Field("call", &BackRoute::call);
     }
 };
 

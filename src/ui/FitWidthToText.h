@@ -9,13 +9,13 @@ namespace vorna {
 
 class FitWidthToText : public Component {
     VORNA_COMPONENT(FitWidthToText)
-  public:
+public:
     Ref<Text> text;
     float margin = 0;
 
     void LateUpdate() override;
 
-  private:
+private:
     std::string measured_;
     float measuredFor_ = -1;  // the text's box width when measured
 };

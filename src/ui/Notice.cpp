@@ -8,9 +8,7 @@
 namespace vorna {
 
 VORNA_REGISTER(Notice, Component) {
-    t.Field("panel", &Notice::panel)
-        .Field("text", &Notice::text)
-        .Field("seconds", &Notice::seconds);
+    t.Field("panel", &Notice::panel).Field("text", &Notice::text).Field("seconds", &Notice::seconds);
     t.Op("Hide", &Notice::Hide);
 }
 

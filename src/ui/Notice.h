@@ -10,7 +10,7 @@ namespace vorna {
 
 class Notice : public Component {
     VORNA_COMPONENT(Notice)
-  public:
+public:
     Ref<GameObject> panel;
     Ref<Text> text;
     float seconds = 2.5f;
@@ -26,7 +26,7 @@ class Notice : public Component {
 
     static constexpr const char* kScreenRefused = "SCREEN NOT OPENED";
 
-  private:
+private:
     SequenceHandle hide_ = 0;
 };
 

@@ -8,7 +8,7 @@ namespace vorna {
 
 class WalletText : public Component {
     VORNA_COMPONENT(WalletText)
-  public:
+public:
     void LateUpdate() override;
 };
 

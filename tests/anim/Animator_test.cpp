@@ -23,7 +23,9 @@ public:
 };
 
 VORNA_REGISTER(AnimEventProbe, Component) {
-    t.Op("Hit", &AnimEventProbe::Hit).Op("HitWith", &AnimEventProbe::HitWith).Op("NoteState", &AnimEventProbe::NoteState);
+    t.Op("Hit", &AnimEventProbe::Hit)
+        .Op("HitWith", &AnimEventProbe::HitWith)
+        .Op("NoteState", &AnimEventProbe::NoteState);
 }
 
 namespace {
@@ -58,8 +60,10 @@ protected:
 
     // One root "Screen" with a child "Panel" that carries the given components.
     bool Load(const Json& components, std::string* error = nullptr, Json children = Json::array()) {
-        Json panel = {{"name", "Panel"}, {"rect", {{"pos", {100, 50}}, {"size", {400, 300}}}},
-                      {"components", components}, {"children", children}};
+        Json panel = {{"name", "Panel"},
+                      {"rect", {{"pos", {100, 50}}, {"size", {400, 300}}}},
+                      {"components", components},
+                      {"children", children}};
         Json doc = {{"objects", Json::array({{{"name", "Screen"}, {"children", Json::array({panel})}}})}};
         std::vector<std::unique_ptr<GameObject>> roots;
         std::string err;
@@ -247,8 +251,8 @@ TEST_F(AnimatorTest, ColourMultipliesTheGraphicAndAChildCanBeDriven) {
         "children": {"Badge/Icon": {"scale": [[0, 1], [1, 3]]}}}}]})");
     Json icon = {{"name", "Icon"}, {"components", Json::array({{{"type", "Image"}}})}};
     Json badge = {{"name", "Badge"}, {"children", Json::array({icon})}};
-    ASSERT_TRUE(Load(Json::array({{{"type", "Image"}, {"color", {0.8, 0.6, 0.4, 1}}}, anim_}), nullptr,
-                     Json::array({badge})));
+    ASSERT_TRUE(
+        Load(Json::array({{{"type", "Image"}, {"color", {0.8, 0.6, 0.4, 1}}}, anim_}), nullptr, Json::array({badge})));
     Run(0.5);
     const Color c = panel().GetComponent<Image>()->color;
     EXPECT_NEAR(c.r, 0.8f * 0.75f, 1e-4);
@@ -364,7 +368,8 @@ TEST_F(AnimatorTest, MalformedDataIsRefusedNamingTheObject) {
         {"wrong value", R"({"states": [{"name": "a", "clip": {"tracks": {"offset": [[0, 1]]}}}]})", "offset: key 0"},
         {"keys out of order", R"({"states": [{"name": "a", "clip": {"tracks": {"alpha": [[1, 0], [0.5, 1]]}}}]})",
          "time order"},
-        {"event past the end", R"({"states": [{"name": "a", "clip": {"length": 1, "events": [{"time": 2, "call": "AnimEventProbe.Hit"}]}}]})",
+        {"event past the end",
+         R"({"states": [{"name": "a", "clip": {"length": 1, "events": [{"time": 2, "call": "AnimEventProbe.Hit"}]}}]})",
          "outside the clip"},
         {"unknown call", R"({"states": [{"name": "a", "clip": {"events": [{"time": 0, "call": "Nobody.Hit"}]}}]})",
          "unknown class Nobody"},

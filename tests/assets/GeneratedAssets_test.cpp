@@ -91,8 +91,7 @@ struct Picture {
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
     const uint8_t* At(int x, int y) const {
-        return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) *
-                     4];
+        return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
     }
 };
 
@@ -107,8 +106,8 @@ std::optional<Picture> LoadPicture(const std::string& path) {
 std::vector<std::string> PngChunks(const std::vector<uint8_t>& b) {
     std::vector<std::string> types;
     for (size_t pos = 8; pos + 12 <= b.size();) {
-        uint32_t len = (uint32_t{b[pos]} << 24) | (uint32_t{b[pos + 1]} << 16) |
-                       (uint32_t{b[pos + 2]} << 8) | b[pos + 3];
+        uint32_t len =
+            (uint32_t{b[pos]} << 24) | (uint32_t{b[pos + 1]} << 16) | (uint32_t{b[pos + 2]} << 8) | b[pos + 3];
         types.emplace_back(reinterpret_cast<const char*>(&b[pos + 4]), 4);
         pos += 12 + len;
     }
@@ -120,8 +119,8 @@ std::vector<std::string> WebpChunks(const std::vector<uint8_t>& b) {
     std::vector<std::string> names;
     for (size_t pos = 12; pos + 8 <= b.size();) {
         names.emplace_back(reinterpret_cast<const char*>(&b[pos]), 4);
-        size_t len = size_t{b[pos + 4]} | (size_t{b[pos + 5]} << 8) | (size_t{b[pos + 6]} << 16) |
-                     (size_t{b[pos + 7]} << 24);
+        size_t len =
+            size_t{b[pos + 4]} | (size_t{b[pos + 5]} << 8) | (size_t{b[pos + 6]} << 16) | (size_t{b[pos + 7]} << 24);
         pos += 8 + len + (len & 1);
     }
     return names;
@@ -147,8 +146,7 @@ struct Wav {
 std::optional<Wav> LoadWav(const std::string& path) {
     auto b = Bytes(path);
     auto u32 = [&](size_t p) {
-        return uint32_t{b[p]} | (uint32_t{b[p + 1]} << 8) | (uint32_t{b[p + 2]} << 16) |
-               (uint32_t{b[p + 3]} << 24);
+        return uint32_t{b[p]} | (uint32_t{b[p + 1]} << 8) | (uint32_t{b[p + 2]} << 16) | (uint32_t{b[p + 3]} << 24);
     };
     auto u16 = [&](size_t p) { return static_cast<int>(b[p] | (b[p + 1] << 8)); };
     if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
@@ -168,8 +166,7 @@ std::optional<Wav> LoadWav(const std::string& path) {
             w.rate = static_cast<int>(u32(body + 4));
             w.bits = u16(body + 14);
         } else if (id == "data") {
-            for (size_t i = 0; i + 1 < len; i += 2)
-                w.samples.push_back(static_cast<int16_t>(u16(body + i)));
+            for (size_t i = 0; i + 1 < len; i += 2) w.samples.push_back(static_cast<int16_t>(u16(body + i)));
             haveData = true;
         }
         pos = body + len + (len & 1);
@@ -185,12 +182,11 @@ const std::vector<std::string> kTintedIcons = {
     "play", "close",    "info",     "leaderboard", "video", "gift",     "heart", "check",  "cross",
     "hint", "home",     "restart",  "flag",        "clock", "fuel_can", "cards", "crown",  "user"};
 
-const std::vector<std::string> kClips = {
-    "Music_1", "Button_click", "ButtonClick", "Button",  "Start",    "Choose", "Correct",
-    "Wrong",   "Coin",         "Purchase",    "NoMoney", "Whoosh_3", "gearUp", "gearBad"};
+const std::vector<std::string> kClips = {"Music_1", "Button_click", "ButtonClick", "Button", "Start",
+                                         "Choose",  "Correct",      "Wrong",       "Coin",   "Purchase",
+                                         "NoMoney", "Whoosh_3",     "gearUp",      "gearBad"};
 
-void AddIds(std::set<std::string>& out, const std::string& folder,
-            const std::vector<std::string>& ids) {
+void AddIds(std::set<std::string>& out, const std::string& folder, const std::vector<std::string>& ids) {
     for (const auto& id : ids) out.insert(folder + id);
 }
 
@@ -217,16 +213,15 @@ std::set<std::string> PicturePaths() {
     AddIds(p, "images/flags/", Lines(kSource + "/tables/flag_codes.txt"));
     AddIds(p, "images/flags/", Column("opponents.csv", "country"));
     p.insert("images/flags/WW");
-    for (const char* icon : {"gas", "dollar", "Slider_knob", "Slider_knob_white", "circle_orange",
-                             "circle_white", "mask-square"}) {
+    for (const char* icon :
+         {"gas", "dollar", "Slider_knob", "Slider_knob_white", "circle_orange", "circle_white", "mask-square"}) {
         p.insert(std::string("images/icons/") + icon);
     }
     AddIds(p, "images/icons/", kTintedIcons);
-    for (const char* bg : {"bg", "bg-2", "bg-3", "bg-4", "mask_2", "mask_4"})
-        p.insert(std::string("images/bg/") + bg);
+    for (const char* bg : {"bg", "bg-2", "bg-3", "bg-4", "mask_2", "mask_4"}) p.insert(std::string("images/bg/") + bg);
     for (int i = 0; i <= 5; ++i) p.insert("images/masks/mask_" + std::to_string(i));
-    for (const char* ui : {"panel", "button", "pill", "circle", "hex", "card", "shadow",
-                           "gradient_v", "glow", "spark"}) {
+    for (const char* ui :
+         {"panel", "button", "pill", "circle", "hex", "card", "shadow", "gradient_v", "glow", "spark"}) {
         p.insert(std::string("images/ui/") + ui);
     }
     return p;
@@ -261,8 +256,7 @@ TEST(GeneratedAssets, EveryPicturePathResolvesToADecodablePicture) {
             continue;
         }
         auto pic = LoadPicture(File(r));
-        if (!pic || pic->w < 16 || pic->h < 16)
-            problems.push_back(r + ": does not decode as a picture");
+        if (!pic || pic->w < 16 || pic->h < 16) problems.push_back(r + ": does not decode as a picture");
     }
     EXPECT_TRUE(problems.empty()) << Report(problems);
 }
@@ -275,8 +269,7 @@ TEST(GeneratedAssets, EveryPathTheScenesAndPrefabsNameResolves) {
     int named = 0;
     for (const char* folder : {"scenes", "prefabs"}) {
         std::error_code ec;
-        for (const auto& entry :
-             std::filesystem::recursive_directory_iterator(kSource + "/" + folder, ec)) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(kSource + "/" + folder, ec)) {
             if (entry.path().extension() != ".json") continue;
             auto bytes = Bytes(entry.path().string());
             std::string text(bytes.begin(), bytes.end());
@@ -285,17 +278,13 @@ TEST(GeneratedAssets, EveryPathTheScenesAndPrefabsNameResolves) {
                 if (r.back() == '/') continue;  // a folder the code appends an id to
                 ++named;
                 bool sound = r.rfind("sounds/", 0) == 0;
-                std::vector<std::string> exts =
-                    sound ? std::vector<std::string>{".wav", ".ogg", ".mp3"}
-                          : std::vector<std::string>{".png", ".jpg", ".jpeg", ".webp"};
+                std::vector<std::string> exts = sound ? std::vector<std::string>{".wav", ".ogg", ".mp3"}
+                                                      : std::vector<std::string>{".png", ".jpg", ".jpeg", ".webp"};
                 bool found = false;
                 for (const auto& root : {kGenerated, kSource}) {
-                    for (const auto& e : exts)
-                        found = found || std::filesystem::exists(root + "/" + r + e);
+                    for (const auto& e : exts) found = found || std::filesystem::exists(root + "/" + r + e);
                 }
-                if (!found)
-                    problems.push_back(entry.path().filename().string() + " names " + r +
-                                       ", which is nowhere");
+                if (!found) problems.push_back(entry.path().filename().string() + " names " + r + ", which is nowhere");
             }
         }
     }
@@ -312,19 +301,15 @@ TEST(GeneratedAssets, EverySoundClipIsAPcmWaveWithSound) {
             problems.push_back(name + ": missing or not a wave file");
             continue;
         }
-        if (w->format != 1 || w->bits != 16 || (w->rate != 44100 && w->rate != 22050) ||
-            w->channels < 1) {
+        if (w->format != 1 || w->bits != 16 || (w->rate != 44100 && w->rate != 22050) || w->channels < 1) {
             problems.push_back(name + ": not 16-bit PCM at 44100 or 22050 Hz");
         }
         int peak = 0;
         for (int16_t s : w->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
-        double seconds =
-            static_cast<double>(w->samples.size()) / std::max(1, w->rate * w->channels);
+        double seconds = static_cast<double>(w->samples.size()) / std::max(1, w->rate * w->channels);
         if (peak < 3000) problems.push_back(name + ": silent");
-        if (name != "Music_1" && (seconds < 0.03 || seconds > 3))
-            problems.push_back(name + ": not a short effect");
-        if (!seen.insert(w->samples).second)
-            problems.push_back(name + ": the same sound as another clip");
+        if (name != "Music_1" && (seconds < 0.03 || seconds > 3)) problems.push_back(name + ": not a short effect");
+        if (!seen.insert(w->samples).second) problems.push_back(name + ": the same sound as another clip");
     }
     EXPECT_TRUE(problems.empty()) << Report(problems);
 }
@@ -340,8 +325,7 @@ TEST(GeneratedAssets, MusicIsLongAndLoopsWithoutAClick) {
     // The jump from the last sample back to the first must look like any step inside.
     std::vector<int> steps;
     for (size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
-    std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() * 99 / 100),
-                     steps.end());
+    std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() * 99 / 100), steps.end());
     int p99 = steps[steps.size() * 99 / 100];
     EXPECT_LE(std::abs(s.front() - s.back()), p99) << "a click where the music starts over";
 }
@@ -386,8 +370,7 @@ TEST_P(CarPictures, AreOpaque800x500AndDifferentForEveryCar) {
         auto pic = LoadPicture(File(r));
         if (!pic) continue;  // reported by the path test
         if (pic->w != 800 || pic->h != 500) problems.push_back(r + ": not 800x500");
-        if (pic->At(0, 0)[3] != 255 || pic->At(799, 499)[3] != 255)
-            problems.push_back(r + ": not opaque");
+        if (pic->At(0, 0)[3] != 255 || pic->At(799, 499)[3] != 255) problems.push_back(r + ": not opaque");
         thumbs.push_back(Thumbnail(r, *pic));
     }
     ASSERT_GE(thumbs.size(), 90u);
@@ -402,8 +385,7 @@ TEST_P(CarPictures, AreOpaque800x500AndDifferentForEveryCar) {
     EXPECT_TRUE(problems.empty()) << Report(problems);
 }
 
-INSTANTIATE_TEST_SUITE_P(GeneratedAssets, CarPictures,
-                         ::testing::Values("images/level_1/", "images/level_2/"));
+INSTANTIATE_TEST_SUITE_P(GeneratedAssets, CarPictures, ::testing::Values("images/level_1/", "images/level_2/"));
 
 // A perceptual hash of one channel (DCT of a 32x32 thumbnail, the 8x8 lowest frequencies
 // but the mean, each above or below their median): pictures a player would call the same
@@ -426,8 +408,7 @@ uint64_t PerceptualHash(const Picture& p, double wr, double wg, double wb) {
             for (int k = 0; k < 8; ++k) {
                 double sum = 0;
                 for (int i = 0; i < n; ++i) {
-                    double v = rows ? in[static_cast<size_t>(a * n + i)]
-                                    : in[static_cast<size_t>(i * n + a)];
+                    double v = rows ? in[static_cast<size_t>(a * n + i)] : in[static_cast<size_t>(i * n + a)];
                     sum += v * std::cos(M_PI * (i + 0.5) * k / n);
                 }
                 if (rows) {
@@ -466,8 +447,7 @@ TEST(GeneratedAssets, NoTwoCarPicturesAreNearDuplicates) {
         uint64_t y, cb, cr;
     };
     auto hash = [](const Picture& p) {
-        return Hashed{"", PerceptualHash(p, 0.299, 0.587, 0.114),
-                      PerceptualHash(p, -0.169, -0.331, 0.5),
+        return Hashed{"", PerceptualHash(p, 0.299, 0.587, 0.114), PerceptualHash(p, -0.169, -0.331, 0.5),
                       PerceptualHash(p, 0.5, -0.419, -0.081)};
     };
     auto distance = [](const Hashed& a, const Hashed& b) {
@@ -496,17 +476,14 @@ TEST(GeneratedAssets, NoTwoCarPicturesAreNearDuplicates) {
         for (int y = 0; y < pic->h; ++y) {
             for (int x = 0; x < pic->w; ++x) {
                 const uint8_t* from = pic->At(std::max(0, x - 1), y);
-                uint8_t* to = &moved.rgba[(static_cast<size_t>(y) * static_cast<size_t>(pic->w) +
-                                           static_cast<size_t>(x)) *
-                                          4];
-                for (int c = 0; c < 3; ++c)
-                    to[c] = static_cast<uint8_t>(std::min(255, from[c] * 101 / 100));
+                uint8_t* to =
+                    &moved.rgba[(static_cast<size_t>(y) * static_cast<size_t>(pic->w) + static_cast<size_t>(x)) * 4];
+                for (int c = 0; c < 3; ++c) to[c] = static_cast<uint8_t>(std::min(255, from[c] * 101 / 100));
             }
         }
         worstCopy = std::max(worstCopy, distance(hash(*pic), hash(moved)));
     }
-    EXPECT_LE(worstCopy, kNearDuplicate)
-        << "the hash does not see a moved copy as the same picture";
+    EXPECT_LE(worstCopy, kNearDuplicate) << "the hash does not see a moved copy as the same picture";
     std::printf("a moved copy is up to %d bits away\n", worstCopy);
     int closest = 189;
     std::vector<std::string> problems;
@@ -515,8 +492,7 @@ TEST(GeneratedAssets, NoTwoCarPicturesAreNearDuplicates) {
             int d = distance(all[i], all[j]);
             closest = std::min(closest, d);
             if (d <= kNearDuplicate) {
-                problems.push_back(all[i].name + " and " + all[j].name + " hash " +
-                                   std::to_string(d) + " bits apart");
+                problems.push_back(all[i].name + " and " + all[j].name + " hash " + std::to_string(d) + " bits apart");
             }
         }
     }
@@ -535,8 +511,7 @@ TEST(GeneratedAssets, CarPicturesAreWebpAndTransparentPicturesPng) {
         bool webp = f.size() > 5 && f.compare(f.size() - 5, 5, ".webp") == 0;
         bool png = f.size() > 4 && f.compare(f.size() - 4, 4, ".png") == 0;
         if (car ? !webp : !png)
-            problems.push_back(
-                r + (car ? ": a car picture that is not WebP" : ": not a PNG, so no transparency"));
+            problems.push_back(r + (car ? ": a car picture that is not WebP" : ": not a PNG, so no transparency"));
     }
     EXPECT_TRUE(problems.empty()) << Report(problems);
 }
@@ -552,10 +527,9 @@ TEST(GeneratedAssets, UserPicturesReplaceGeneratedOnesInEitherFormat) {
         const char* resource;
         fs::path expected;
     };
-    for (const Case& c :
-         {Case{"images/level_1/17", user / "images/level_1/17.png"},
-          Case{"images/level_1/18", user / "images/level_1/18.jpg"},
-          Case{"images/level_1/19", fs::path(kGenerated) / "images/level_1/19.webp"}}) {
+    for (const Case& c : {Case{"images/level_1/17", user / "images/level_1/17.png"},
+                          Case{"images/level_1/18", user / "images/level_1/18.jpg"},
+                          Case{"images/level_1/19", fs::path(kGenerated) / "images/level_1/19.webp"}}) {
         auto found = vorna::Resources::Locate(c.resource, {".png", ".jpg", ".jpeg", ".webp"});
         ASSERT_TRUE(found) << c.resource;
         EXPECT_EQ(*found, c.expected) << c.resource;
@@ -583,8 +557,7 @@ TEST(GeneratedAssets, PicturesCarryNoText) {
             }
         } else if (f.compare(f.size() - 5, 5, ".webp") == 0) {
             for (const auto& name : WebpChunks(bytes)) {
-                if (name == "EXIF" || name == "XMP ")
-                    problems.push_back(r + ": has an " + name + " chunk");
+                if (name == "EXIF" || name == "XMP ") problems.push_back(r + ": has an " + name + " chunk");
             }
         } else {
             for (int m : JpegMarkers(bytes)) {
@@ -605,8 +578,7 @@ TEST(GeneratedAssets, LogosAreDistinctEmblemsOnTransparency) {
         if (!pic) continue;
         if (pic->w != 512 || pic->h != 512) problems.push_back(r + ": not 512x512");
         if (pic->At(2, 2)[3] != 0) problems.push_back(r + ": background is not transparent");
-        if (!seen.insert(pic->rgba).second)
-            problems.push_back(r + ": the same emblem as another logo");
+        if (!seen.insert(pic->rgba).second) problems.push_back(r + ": the same emblem as another logo");
     }
     EXPECT_TRUE(problems.empty()) << Report(problems);
 }
@@ -617,10 +589,10 @@ TEST(GeneratedAssets, TintedShapesAreWhiteOnTransparency) {
     std::vector<std::string> names;
     for (const auto& icon : kTintedIcons) names.push_back("images/icons/" + icon);
     for (int i = 0; i <= 5; ++i) names.push_back("images/masks/mask_" + std::to_string(i));
-    for (const char* n : {"images/bg/mask_2", "images/bg/mask_4", "images/icons/Slider_knob_white",
-                          "images/icons/circle_white", "images/ui/panel", "images/ui/button",
-                          "images/ui/pill", "images/ui/circle", "images/ui/hex", "images/ui/card",
-                          "images/ui/gradient_v", "images/ui/glow", "images/ui/spark"}) {
+    for (const char* n :
+         {"images/bg/mask_2", "images/bg/mask_4", "images/icons/Slider_knob_white", "images/icons/circle_white",
+          "images/ui/panel", "images/ui/button", "images/ui/pill", "images/ui/circle", "images/ui/hex",
+          "images/ui/card", "images/ui/gradient_v", "images/ui/glow", "images/ui/spark"}) {
         names.push_back(n);
     }
     std::vector<std::string> problems;
@@ -645,8 +617,7 @@ TEST(GeneratedAssets, TintedShapesAreWhiteOnTransparency) {
         if (!white) problems.push_back(r + ": has colour, so a tint would be wrong");
         if (covered == 0) problems.push_back(r + ": empty");
         bool uiShape = r.rfind("images/ui/", 0) == 0;  // these may fill their whole frame
-        if (!uiShape && transparent == 0)
-            problems.push_back(r + ": no transparent area to mask with");
+        if (!uiShape && transparent == 0) problems.push_back(r + ": no transparent area to mask with");
     }
     EXPECT_TRUE(problems.empty()) << Report(problems);
 }

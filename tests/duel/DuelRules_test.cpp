@@ -47,10 +47,8 @@ TEST(DuelRules, PowerOptionsAreFourDifferentValuesAroundTheTrueOne) {
         const auto c = HpOptions(300);
         EXPECT_EQ(c[0], 300);
         EXPECT_EQ(std::set<int>(c.begin(), c.end()).size(), 4u);
-        const bool one =
-            c[1] >= 330 && c[1] < 350 && c[2] > 210 && c[2] <= 240 && c[3] > 180 && c[3] <= 200;
-        const bool two =
-            c[1] >= 370 && c[1] < 420 && c[2] >= 320 && c[2] < 360 && c[3] > 200 && c[3] <= 250;
+        const bool one = c[1] >= 330 && c[1] < 350 && c[2] > 210 && c[2] <= 240 && c[3] > 180 && c[3] <= 200;
+        const bool two = c[1] >= 370 && c[1] < 420 && c[2] >= 320 && c[2] < 360 && c[3] > 200 && c[3] <= 250;
         EXPECT_TRUE(one || two) << c[1] << " " << c[2] << " " << c[3];
     }
 }
@@ -62,8 +60,8 @@ TEST(DuelRules, EachLayoutPutsTheRightAnswerInItsSlot) {
         int correct;
     };
     const Candidates c{11, 22, 33, 44};
-    for (const Case& k : {Case{0, {11, 22, 33, 44}, 1}, Case{1, {44, 22, 33, 11}, 4},
-                          Case{2, {22, 11, 33, 44}, 2}, Case{3, {33, 44, 11, 22}, 3}}) {
+    for (const Case& k : {Case{0, {11, 22, 33, 44}, 1}, Case{1, {44, 22, 33, 11}, 4}, Case{2, {22, 11, 33, 44}, 2},
+                          Case{3, {33, 44, 11, 22}, 3}}) {
         const Arrangement a = Arrange(c, k.layout);
         EXPECT_EQ(a.slots, k.slots) << k.layout;
         EXPECT_EQ(a.correctSlot, k.correct) << k.layout;
@@ -85,10 +83,9 @@ TEST(DuelRules, BotOddsByDuelsWonAndRound) {
     struct Case {
         int won, round, range;
     };
-    for (const Case& k :
-         {Case{0, 1, 50}, Case{0, 2, 80}, Case{0, 3, 90}, Case{0, 4, 70}, Case{0, 5, 120},
-          Case{20, 6, 145}, Case{21, 2, 65}, Case{21, 6, 110}, Case{120, 5, 80}, Case{121, 1, 50},
-          Case{121, 5, 60}, Case{5000, 6, 75}, Case{0, 0, 0}, Case{0, 7, 0}})
+    for (const Case& k : {Case{0, 1, 50}, Case{0, 2, 80}, Case{0, 3, 90}, Case{0, 4, 70}, Case{0, 5, 120},
+                          Case{20, 6, 145}, Case{21, 2, 65}, Case{21, 6, 110}, Case{120, 5, 80}, Case{121, 1, 50},
+                          Case{121, 5, 60}, Case{5000, 6, 75}, Case{0, 0, 0}, Case{0, 7, 0}})
         EXPECT_EQ(BotChanceRange(k.won, k.round), k.range) << k.won << " won, round " << k.round;
     // with a range of 50 every draw is at most 49: always right
     EXPECT_TRUE(BotIsRight(49));

@@ -22,14 +22,13 @@ std::filesystem::path Settings(const std::string& probeUrl) {
     return file;
 }
 
-int RunScript(const std::string& script, const std::filesystem::path& settings,
-              const std::string& scene, std::string& output) {
+int RunScript(const std::string& script, const std::filesystem::path& settings, const std::string& scene,
+              std::string& output) {
     const auto dir = test::FreshDir("duel-script");
     const std::string path = std::string(VORNA_TEST_FIXTURES) + "/../duel/scripts/" + script;
-    const std::string cmd =
-        std::string(VORNA_BINARY) + " --headless --seed 1 --fresh-profile --log quiet" +
-        " --profile '" + (dir / "profile").string() + "' --settings '" + settings.string() +
-        "' --scene " + scene + " --script '" + path + "' > '" + (dir / "out").string() + "' 2>&1";
+    const std::string cmd = std::string(VORNA_BINARY) + " --headless --seed 1 --fresh-profile --log quiet" +
+                            " --profile '" + (dir / "profile").string() + "' --settings '" + settings.string() +
+                            "' --scene " + scene + " --script '" + path + "' > '" + (dir / "out").string() + "' 2>&1";
     const int status = std::system(cmd.c_str());
     std::ifstream out(dir / "out");
     std::stringstream text;

@@ -36,12 +36,11 @@ using test::GameHarness;
 using test::LocalResponder;
 
 class DuelTest : public ::testing::Test {
-  protected:
+protected:
     // The scene with the connection check failing at once, so nothing moves on by itself;
     // tests then open the screens they need.
     void LoadQuiet() {
-        Settings::Set("probeUrl",
-                      "http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/health");
+        Settings::Set("probeUrl", "http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/health");
         ASSERT_TRUE(h.Load("Game_PvP"));
         h.Frames(2);
         Bind();
@@ -147,8 +146,7 @@ TEST_F(DuelTest, LeavingDuringTheProbeLeavesNothingRunning) {
     h.Frames(2);
     EXPECT_EQ(h.world().sceneName(), "Main_menu");
     // the cancelled transfer ends at curl's next progress report, long before its timeout
-    while (WebRequest::InFlight() > 0 &&
-           std::chrono::steady_clock::now() - started < std::chrono::seconds(10))
+    while (WebRequest::InFlight() > 0 && std::chrono::steady_clock::now() - started < std::chrono::seconds(10))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(WebRequest::InFlight(), 0u);
     EXPECT_FALSE(Prefs::HasKey(keys::PvPBotId));
@@ -159,8 +157,8 @@ TEST_F(DuelTest, OpponentLevelIsDrawnByThePlayersLevel) {
     struct Case {
         int level, from, to;
     };
-    for (const Case& k : {Case{1, 10, 99}, Case{501, 501, 999}, Case{1001, 1001, 1499},
-                          Case{100, 10, 99}, Case{101, 101, 499}}) {
+    for (const Case& k :
+         {Case{1, 10, 99}, Case{501, 501, 999}, Case{1001, 1001, 1499}, Case{100, 10, 99}, Case{101, 101, 499}}) {
         std::set<int> seen;
         for (int i = 0; i < 60; ++i) {
             Prefs::DeleteKey(keys::PvPBotId);
@@ -211,8 +209,8 @@ TEST_F(DuelTest, RoundOneWritesNamesAndFlagsWithTheWorldFlagForAnUnknownCountry)
     Prefs::SetString(keys::PlayerName, "Racer_Max");
     Params::pvpBotName = "Ioana_Turbo";
     Params::pvpBotFlag = 1;
-    for (auto [code, flag] : {std::pair{"ZZ", "images/flags/WW"}, std::pair{"", "images/flags/WW"},
-                              std::pair{"DE", "images/flags/DE"}}) {
+    for (auto [code, flag] :
+         {std::pair{"ZZ", "images/flags/WW"}, std::pair{"", "images/flags/WW"}, std::pair{"DE", "images/flags/DE"}}) {
         Prefs::SetString(keys::CountryCode, code);
         OpenRound(1);
         EXPECT_EQ(SpriteAt("Canvas/Game/PlayerSide/Flag"), flag) << code;
@@ -236,8 +234,7 @@ TEST_F(DuelTest, NameQuestionsOfferFourDifferentCarsWithThePicturedOneInItsSlot)
             EXPECT_GE(id, 1);
             EXPECT_LE(id, Params::maxCountCars);
         }
-        EXPECT_EQ(SpriteAt("Canvas/Game/Picture/Cover/Photo"),
-                  "images/level_1/" + std::to_string(q->nameIndex1));
+        EXPECT_EQ(SpriteAt("Canvas/Game/Picture/Cover/Photo"), "images/level_1/" + std::to_string(q->nameIndex1));
         const auto* pictured = CsvHpManager::Find_id(std::to_string(q->nameIndex1));
         ASSERT_NE(pictured, nullptr);
         const int right = Params::correctPvpAnswer;
@@ -267,8 +264,7 @@ TEST_F(DuelTest, BrandQuestionsNeverOfferTheBrandsFirstRow) {
 
 TEST_F(DuelTest, ModelQuestionCoverDependsOnTheLevelAndAnswersAreModelNames) {
     LoadQuiet();
-    for (auto [level, cover] :
-         {std::pair{30, "images/icons/mask-square"}, std::pair{31, "images/bg/mask_4"}}) {
+    for (auto [level, cover] : {std::pair{30, "images/icons/mask-square"}, std::pair{31, "images/bg/mask_4"}}) {
         Params::levelCount = level;
         OpenRound(4);
         EXPECT_EQ(SpriteAt("Canvas/Game/Picture/Cover"), cover) << level;
@@ -286,8 +282,7 @@ TEST_F(DuelTest, YearAndPowerRoundsShowOnlyNumbersAndTheCarsName) {
     EXPECT_EQ(TextAt("Canvas/Game/Picture/CarNameObj/CarName"), q->_carName);
     EXPECT_EQ(Slot(Params::correctPvpAnswer, "Year"), std::to_string(q->_carYear));
     for (int n = 1; n <= 4; ++n) {
-        EXPECT_EQ(h.Get<Text>("Canvas/Game/Answers/Answer_" + std::to_string(n) + "/Name")->color.a,
-                  0.f);
+        EXPECT_EQ(h.Get<Text>("Canvas/Game/Answers/Answer_" + std::to_string(n) + "/Name")->color.a, 0.f);
         EXPECT_EQ(h.Get<Image>("Canvas/Game/Answers/Answer_" + std::to_string(n))->color.a, 0.f);
     }
     OpenRound(6);
@@ -335,9 +330,7 @@ TEST_F(DuelTest, AWrongAnswerPaintsTheChosenAndTheRightSlotAndScoresNothing) {
         h.Wait(5.05);
         const int wrong = WrongSlot();
         TapSlot(wrong);
-        const auto path = [&](int n) {
-            return "Canvas/Game/Answers/Answer_" + std::to_string(n) + "/" + part;
-        };
+        const auto path = [&](int n) { return "Canvas/Game/Answers/Answer_" + std::to_string(n) + "/" + part; };
         EXPECT_EQ(h.Get<Text>(path(wrong))->color, a->redColor) << round;
         EXPECT_EQ(h.Get<Text>(path(Params::correctPvpAnswer))->color, a->correctAnswer) << round;
         EXPECT_FALSE(Params::guess);

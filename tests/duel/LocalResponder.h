@@ -16,7 +16,7 @@
 namespace vorna::test {
 
 class LocalResponder {
-  public:
+public:
     enum class Mode { Answer, Silent };
 
     explicit LocalResponder(Mode mode = Mode::Answer) : mode_(mode) {
@@ -44,7 +44,7 @@ class LocalResponder {
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/health"; }
     int requests() const { return requests_; }
 
-  private:
+private:
     void Serve() {
         while (!stop_) {
             pollfd p{listen_, POLLIN, 0};

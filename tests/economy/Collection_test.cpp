@@ -23,12 +23,11 @@ namespace {
 using test::GameHarness;
 
 std::string CardPath(int id, const char* part) {
-    return "Canvas/Album/Page_" + std::to_string(id / 12 + 1) + "/Card_" + std::to_string(id) +
-           "/" + part;
+    return "Canvas/Album/Page_" + std::to_string(id / 12 + 1) + "/Card_" + std::to_string(id) + "/" + part;
 }
 
 class CollectionScreen : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Open(); }
     void Open() {
         ASSERT_TRUE(h.Load("Collection"));
@@ -45,8 +44,7 @@ TEST_F(CollectionScreen, EachRarityCostsItsPriceAndOneCoinLessBuysNothing) {
     struct Case {
         int card, price;
     };
-    for (const Case c : {Case{0, 150}, Case{11, 150}, Case{12, 300}, Case{23, 300}, Case{24, 500},
-                         Case{35, 500}}) {
+    for (const Case c : {Case{0, 150}, Case{11, 150}, Case{12, 300}, Case{23, 300}, Case{24, 500}, Case{35, 500}}) {
         SCOPED_TRACE(c.card);
         PlayerStats::money = c.price - 1;
         manager->UnlockCar(c.card);
@@ -90,9 +88,7 @@ TEST_F(CollectionScreen, OnlyAStoredOneUnlocksACard) {
 }
 
 TEST_F(CollectionScreen, PagesGoRoundInBothDirectionsWithTheirGlow) {
-    auto glowOn = [&](int i) {
-        return h.Find("Canvas/Tabs/Tab_" + std::to_string(i) + "/Glow")->activeSelf();
-    };
+    auto glowOn = [&](int i) { return h.Find("Canvas/Tabs/Tab_" + std::to_string(i) + "/Glow")->activeSelf(); };
     EXPECT_EQ(manager->currentPage, 1);
     EXPECT_TRUE(glowOn(1));
     manager->NextPage();
@@ -130,7 +126,7 @@ TEST_F(CollectionScreen, TheInformationWindowSpeaksThePlayersLanguage) {
 }
 
 class BrandScreen : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Open(); }
     void Open() {
         ASSERT_TRUE(h.Load("Brands"));
@@ -176,11 +172,10 @@ TEST_F(BrandScreen, ThePresenceOfTheKeyAloneUnlocks) {
 }
 
 // Two runs of the game on one profile: what the first bought, the second still has.
-int RunGame(const std::filesystem::path& profile, const char* script, bool fresh,
-            std::string& out) {
+int RunGame(const std::filesystem::path& profile, const char* script, bool fresh, std::string& out) {
     const std::string cmd = std::string(VORNA_BINARY) + " --headless --seed 1 --log quiet" +
-                            (fresh ? " --fresh-profile" : "") + " --profile " + profile.string() +
-                            " --script " + VORNA_TEST_FIXTURES + "/collection/" + script + " 2>&1";
+                            (fresh ? " --fresh-profile" : "") + " --profile " + profile.string() + " --script " +
+                            VORNA_TEST_FIXTURES + "/collection/" + script + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
     std::array<char, 4096> buf{};

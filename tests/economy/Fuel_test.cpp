@@ -18,7 +18,7 @@ using test::AdsProbe;
 using test::GameHarness;
 
 class FuelTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Params::levelMode = 1;
         Params::maxCountCars = 1;
@@ -50,8 +50,7 @@ TEST_F(FuelTest, LastUnitLocksTheScreenAndOpensTheTimerAfterOneAndAHalfSeconds) 
         EXPECT_EQ(AdsProbe::interstitials, 0);
     }
     EXPECT_FALSE(GameOverTakesTaps());
-    EXPECT_EQ(h.Get<Text>("GameOverCanvas/GameOver/Screen/Panel/FuelLeft/FuelLeftCount")->text,
-              "0");
+    EXPECT_EQ(h.Get<Text>("GameOverCanvas/GameOver/Screen/Panel/FuelLeft/FuelLeftCount")->text, "0");
     h.Wait(1.4);
     EXPECT_EQ(h.world().sceneName(), "Game");
     h.Wait(0.2);
@@ -118,8 +117,7 @@ TEST(MoneyBar, ANegativeStoredCountBecomesSevenAndOthersAreLoaded) {
         int shown;
         std::optional<int> written;
     };
-    for (const Case& c :
-         {Case{-1, 7, 7}, Case{-40, 7, 7}, Case{0, 0, 0}, Case{12, 12, 12}, Case{{}, 15, {}}}) {
+    for (const Case& c : {Case{-1, 7, 7}, Case{-40, 7, 7}, Case{0, 0, 0}, Case{12, 12, 12}, Case{{}, 15, {}}}) {
         GameHarness h;
         if (c.stored) Prefs::SetInt(keys::Fuel, *c.stored);
         ASSERT_TRUE(h.Load("Timer"));

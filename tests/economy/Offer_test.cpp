@@ -22,7 +22,7 @@ using test::AdsProbe;
 using test::GameHarness;
 
 class OfferTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Params::levelMode = 1;
         Params::maxCountCars = 1;
@@ -66,8 +66,7 @@ TEST_F(OfferTest, TheFuelOfferAlwaysGrantsTwentyFiveWithTheGasIcon) {
     }
     Offer("FuelOfferWindow")->ShowRewardWindow();  // as the reward dispatch does after the credit
     EXPECT_EQ(h.Get<Text>(kRoot + "FuelOfferWindow/Reward/Panel/Amount")->text, "25");
-    EXPECT_EQ(h.Get<Image>(kRoot + "FuelOfferWindow/Reward/Panel/Icon")->sprite.path(),
-              "images/icons/gas");
+    EXPECT_EQ(h.Get<Image>(kRoot + "FuelOfferWindow/Reward/Panel/Icon")->sprite.path(), "images/icons/gas");
     h.Wait(0.4);
     h.Tap(kRoot + "FuelOfferWindow/Reward/Panel/Collect");
     EXPECT_FALSE(Shown("FuelOfferWindow"));
@@ -101,8 +100,7 @@ TEST_F(OfferTest, TheRewardWindowShowsTheDrawnGift) {
         const char* text;
         const char* icon;
     };
-    for (const Case& c : {Case{0, 11, 30, "11", "images/icons/gas"},
-                          Case{1, 11, 30, "30", "images/icons/dollar"}}) {
+    for (const Case& c : {Case{0, 11, 30, "11", "images/icons/gas"}, Case{1, 11, 30, "30", "images/icons/dollar"}}) {
         Params::typeOfGift = c.type;
         Params::fuelGiftCount = c.fuelCount;
         Params::coinsGiftCount = c.coinsCount;

@@ -25,7 +25,7 @@ namespace {
 using test::GameHarness;
 
 class ShopTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(h.Load("Main_menu"));
         h.Frames(2);
@@ -118,8 +118,7 @@ TEST_F(ShopTest, RestoreAndRepeatsNeverPayAConsumableTwice) {
     EXPECT_TRUE(Shown("Popups/RestoredPopup"));
     EXPECT_TRUE(Log::Contains("RestorePurchases continuing: True."));
 
-    const Transaction again{store()->Receipts().front().transactionId, products::PRODUCT_1000_COINS,
-                            false};
+    const Transaction again{store()->Receipts().front().transactionId, products::PRODUCT_1000_COINS, false};
     EXPECT_EQ(Purchases::Service().ProcessPurchase(again), ProcessingResult::Complete);
     EXPECT_EQ(PlayerStats::money, 2520);
     EXPECT_EQ(Ledger(), 3u);
@@ -127,14 +126,11 @@ TEST_F(ShopTest, RestoreAndRepeatsNeverPayAConsumableTwice) {
 
 TEST_F(ShopTest, UnknownProductsAreLoggedAndCompleted) {
     for (const char* id : {"bogus_product", products::kProductIDConsumable}) {
-        EXPECT_EQ(Purchases::Service().ProcessPurchase({"x-1", id, false}),
-                  ProcessingResult::Complete);
-        EXPECT_TRUE(Log::Contains(std::string("ProcessPurchase: FAIL. Unrecognized product: '") +
-                                  id + "'"));
+        EXPECT_EQ(Purchases::Service().ProcessPurchase({"x-1", id, false}), ProcessingResult::Complete);
+        EXPECT_TRUE(Log::Contains(std::string("ProcessPurchase: FAIL. Unrecognized product: '") + id + "'"));
     }
-    EXPECT_EQ(
-        Purchases::Service().ProcessPurchase({"x-2", products::kProductIDSubscription, false}),
-        ProcessingResult::Complete);
+    EXPECT_EQ(Purchases::Service().ProcessPurchase({"x-2", products::kProductIDSubscription, false}),
+              ProcessingResult::Complete);
     EXPECT_TRUE(Log::Contains("ProcessPurchase: PASS. Product: 'subscription'"));
     EXPECT_EQ(PlayerStats::money, 20);
     EXPECT_EQ(Ledger(), 0u);
@@ -173,9 +169,8 @@ TEST_F(ShopTest, APurchaseCompletingWithNoShopOpenIsStillCredited) {
     h.world().LoadScene("Timer");
     h.Frames(1);
     ASSERT_EQ(IAPmanager::Live(), nullptr);
-    EXPECT_EQ(
-        Purchases::Service().ProcessPurchase({"phone-7", products::PRODUCT_COINS_FUEL_1, false}),
-        ProcessingResult::Complete);
+    EXPECT_EQ(Purchases::Service().ProcessPurchase({"phone-7", products::PRODUCT_COINS_FUEL_1, false}),
+              ProcessingResult::Complete);
     EXPECT_EQ(Prefs::GetInt(keys::Money), 1520);
     EXPECT_EQ(Prefs::GetInt(keys::Fuel), 115);
 }

@@ -31,8 +31,8 @@ struct GameRun {
 GameRun RunScript(const std::filesystem::path& profile, const std::string& script) {
     const auto file = profile.parent_path() / "script.vs";
     std::ofstream(file) << script;
-    const std::string cmd = std::string(VORNA_BINARY) + kArgs + profile.string() + " --script " +
-                            file.string() + " 2>&1";
+    const std::string cmd =
+        std::string(VORNA_BINARY) + kArgs + profile.string() + " --script " + file.string() + " 2>&1";
     GameRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -58,14 +58,12 @@ std::string BuyLines(const char* operation) {
 TEST(Restart, EveryProductBoughtInTheShopIsThereAfterARestart) {
     const auto profile = FreshDir("restart") / "profile";
     std::string buy = kOpenShop;
-    for (const char* op : {"Buy1000Coins", "Buy1500Coins_Fuel", "BuyNoAds", "BuyVIP"})
-        buy += BuyLines(op);
+    for (const char* op : {"Buy1000Coins", "Buy1500Coins_Fuel", "BuyNoAds", "BuyVIP"}) buy += BuyLines(op);
     buy += "expect pref Money == 2520\n";
     const GameRun first = RunScript(profile, buy);
     ASSERT_EQ(first.status, 0) << first.out;
 
-    const GameRun second =
-        RunScript(profile, std::string(kOpenShop) + R"(expect PlayerStats.money == 2520
+    const GameRun second = RunScript(profile, std::string(kOpenShop) + R"(expect PlayerStats.money == 2520
 expect pref Fuel == 115
 expect text Canvas/Menu/Home/TopBar/MoneyBar/FuelCount == 115
 expect text Canvas/Menu/Home/TopBar/MoneyBar/CoinCount == 2520
@@ -113,11 +111,9 @@ TEST(KillDuringPurchases, EveryPurchaseTheStoreTookIsPaidExactlyOnce) {
             ::close(out[0]);
             const int quiet = ::open("/dev/null", O_WRONLY);
             ::dup2(quiet, 2);
-            const std::string assets =
-                std::string(VORNA_TEST_FIXTURES) + "/comparison:" + VORNA_SOURCE_ASSETS;
-            ::execl(bin.c_str(), bin.c_str(), "--headless", "--log", "quiet", "--seed", "1",
-                    "--assets", assets.c_str(), "--profile", profile.c_str(), "--script", "-",
-                    static_cast<char*>(nullptr));
+            const std::string assets = std::string(VORNA_TEST_FIXTURES) + "/comparison:" + VORNA_SOURCE_ASSETS;
+            ::execl(bin.c_str(), bin.c_str(), "--headless", "--log", "quiet", "--seed", "1", "--assets", assets.c_str(),
+                    "--profile", profile.c_str(), "--script", "-", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(in[0]);
@@ -150,8 +146,7 @@ TEST(KillDuringPurchases, EveryPurchaseTheStoreTookIsPaidExactlyOnce) {
                 tail.erase(0, at + 4);
             }
         }
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(rng)));
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);

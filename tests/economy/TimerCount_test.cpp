@@ -18,7 +18,7 @@ using test::GameHarness;
 using namespace std::chrono_literals;
 
 class TimerTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override { WallClock::ResetShift(); }
     void Enter() {
         ASSERT_TRUE(h.Load("Timer"));
@@ -138,8 +138,7 @@ TEST_F(TimerTest, TheRefuelVideoUsesRewardCodeOne) {
     h.Tap("Canvas/Waiting/Video");
     EXPECT_EQ(Params::adsPlacement, 1);
     // With no advertising controller in this build the player is told no video is ready.
-    EXPECT_TRUE(h.Find("Canvas/Waiting/NoVideo")->activeSelf() ||
-                TypeRegistry::Get().Find("AppodealManager"));
+    EXPECT_TRUE(h.Find("Canvas/Waiting/NoVideo")->activeSelf() || TypeRegistry::Get().Find("AppodealManager"));
 }
 
 TEST(TimerFormat, MinutesAndTwoDigitSeconds) {
@@ -152,8 +151,7 @@ TEST(SavedMoment, ADateWrittenByAnotherRunReadsBackToTheSecond) {
     // 2026-01-01 00:00:00 UTC with the local-time mark, as a store from an earlier run holds it.
     const auto at = SavedWait::DecodeMoment("-8584343812854775808");
     ASSERT_TRUE(at);
-    EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(at->time_since_epoch()).count(),
-              1767225600);
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(at->time_since_epoch()).count(), 1767225600);
     EXPECT_EQ(SavedWait::EncodeMoment(*at), "-8584343812854775808");
 }
 

@@ -14,10 +14,10 @@ namespace vorna {
 namespace {
 
 class BackendClientTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
-        file_ = std::filesystem::path(::testing::TempDir()) /
-                ("vorna-client-" + std::to_string(::getpid()) + ".sqlite3");
+        file_ =
+            std::filesystem::path(::testing::TempDir()) / ("vorna-client-" + std::to_string(::getpid()) + ".sqlite3");
         std::filesystem::remove(file_);
         std::string error;
         local_ = LocalBackend::Start(file_, &error);
@@ -25,8 +25,7 @@ class BackendClientTest : public ::testing::Test {
     }
     void TearDown() override {
         local_.reset();
-        for (const char* side : {"", "-wal", "-shm"})
-            std::filesystem::remove(file_.string() + side);
+        for (const char* side : {"", "-wal", "-shm"}) std::filesystem::remove(file_.string() + side);
     }
     static void Settle(const BackendClient& client) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -58,8 +57,7 @@ TEST_F(BackendClientTest, AnswersArriveOnlyThroughTheMainThreadQueue) {
     EXPECT_TRUE(client.IsLoggedIn());
 
     BackendError failure;
-    client.Login("queue@test.example", "wrong-password", nullptr,
-                 [&](const BackendError& e) { failure = e; });
+    client.Login("queue@test.example", "wrong-password", nullptr, [&](const BackendError& e) { failure = e; });
     Settle(client);
     EXPECT_TRUE(failure.CredentialsUnknown());
     EXPECT_FALSE(failure.Unreachable());

@@ -3,21 +3,19 @@
 #include "engine/driver/Driver.h"
 
 #include <gtest/gtest.h>
-
 #include <poll.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <thread>
-
-#include <nlohmann/json.hpp>
-#include <sqlite3.h>
 
 #include "engine/prefs/PrefStore.h"
 #include "support/GameHarness.h"
@@ -36,9 +34,9 @@ RunResult RunScript(const std::string& script, const std::string& extraArgs = ""
     const auto file = dir / "script.vs";
     std::ofstream(file) << script;
     const std::string cmd = std::string(VORNA_BINARY) + " --headless --seed 1 --log quiet --fresh-profile --profile " +
-                            (dir / "profile").string() + " --assets " + VORNA_TEST_FIXTURES + "/demo:" +
-                            VORNA_SOURCE_ASSETS + " --scene Demo " + extraArgs + " --script " + file.string() +
-                            " 2>&1";
+                            (dir / "profile").string() + " --assets " + VORNA_TEST_FIXTURES +
+                            "/demo:" + VORNA_SOURCE_ASSETS + " --scene Demo " + extraArgs + " --script " +
+                            file.string() + " 2>&1";
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -91,13 +89,15 @@ TEST(DriverRun, DemoScriptTapsWaitsAndDumpsTheContractKeys) {
         "expect text Canvas/Name/Text == \"Driver Test \"\n"
         "pref-int Money 24\n"
         "clock +600\n"
-        "dump " + dump.string() + "\n",
+        "dump " +
+            dump.string() + "\n",
         "--screenshot " + shot.string());
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("tap Canvas/Tap -> Canvas/Tap"), std::string::npos) << r.out;
     std::ifstream in(dump);
     const auto d = nlohmann::json::parse(in);
-    for (const char* key : {"scene", "time", "frame", "params", "playerStats", "prefs", "objects", "log", "sounds", "analytics"})
+    for (const char* key :
+         {"scene", "time", "frame", "params", "playerStats", "prefs", "objects", "log", "sounds", "analytics"})
         EXPECT_TRUE(d.contains(key)) << key;
     EXPECT_EQ(d["scene"], "Demo");
     EXPECT_EQ(d["prefs"]["Money"], 24);
@@ -254,12 +254,27 @@ TEST(DriverStdin, EachLineRunsAsItArrivesSoTheAnswerCanBeReadBeforeTheNext) {
 TEST(DriverRun, NumbersOutsideWhatACommandCanUseAreScriptErrors) {
     // Each on line 2, after a line that holds, so the message must name the right line.
     const char* lines[] = {
-        "wait nan",         "wait inf",          "wait 1e300",        "wait -1",
-        "frames 1e20",      "frames -1",         "frames 2.5",        "frames 99999999999",
-        "pref-int K 1e20",  "pref-int K 2147483648", "pref-int K nan", "pref-int K 1.5",
-        "seed 1e30",        "seed -1",           "seed nan",          "clock +1e300",
-        "clock +nan",       "clock +-5",         "slide Canvas/Slider nan",
-        "slide Canvas/Slider 1e300",             "set Params.levelCount 1e20",
+        "wait nan",
+        "wait inf",
+        "wait 1e300",
+        "wait -1",
+        "frames 1e20",
+        "frames -1",
+        "frames 2.5",
+        "frames 99999999999",
+        "pref-int K 1e20",
+        "pref-int K 2147483648",
+        "pref-int K nan",
+        "pref-int K 1.5",
+        "seed 1e30",
+        "seed -1",
+        "seed nan",
+        "clock +1e300",
+        "clock +nan",
+        "clock +-5",
+        "slide Canvas/Slider nan",
+        "slide Canvas/Slider 1e300",
+        "set Params.levelCount 1e20",
         "set Params.boostGear nan",
     };
     for (const char* line : lines) {
@@ -307,8 +322,9 @@ TEST(ProfileTest, AStoreLockedByAnotherProgramIsWaitedForNotSetAside) {
     // Another program holds the file for longer than a moment (a backup, a second copy).
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open((dir / "prefs.sqlite3").c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
-                                  "INSERT OR REPLACE INTO prefs (key, int, text) VALUES ('Tool', 1, NULL); COMMIT",
+    ASSERT_EQ(sqlite3_exec(other,
+                           "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                           "INSERT OR REPLACE INTO prefs (key, int, text) VALUES ('Tool', 1, NULL); COMMIT",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     std::thread release([&] {

@@ -76,7 +76,8 @@ TEST(SceneLoaderTest, RefusesBrokenScenesNamingFileAndObjectPath) {
         {R"([{"name": "Canvas", "children": [{"name": "Ok", "components": [{"type": "Nope"}]}]}])",
          "Canvas/Ok: unknown component class Nope"},
         {R"([{"name": "A", "components": [{"type": "Text", "txt": "x"}]}])", "A: Text: unknown field txt"},
-        {R"([{"name": "A", "components": [{"type": "Text", "fontSize": "big"}]}])", "A: Text.fontSize: expected an integer"},
+        {R"([{"name": "A", "components": [{"type": "Text", "fontSize": "big"}]}])",
+         "A: Text.fontSize: expected an integer"},
         {R"([{"name": "A", "components": [{"type": "Greeter", "label": "Missing/Label"}]}])",
          "A: Greeter: no object at \"Missing/Label\""},
         {R"([{"name": "A", "components": [{"type": "Button", "onClick": "Greeter.Nope"}]}])",
@@ -95,7 +96,8 @@ TEST(SceneLoaderTest, RefusesBrokenScenesNamingFileAndObjectPath) {
          "A: Text.fontSize: expected an integer"},
         {R"([{"name": "A", "components": [{"type": "Text", "lineSpacing": -1e300}]}])",
          "A: Text.lineSpacing: expected a number"},
-        {R"([{"name": "A", "components": [{"type": "Image", "fillMethod": 7}]}])", "A: Image.fillMethod: unknown value 7"},
+        {R"([{"name": "A", "components": [{"type": "Image", "fillMethod": 7}]}])",
+         "A: Image.fillMethod: unknown value 7"},
     };
     for (const Case& c : cases) {
         std::vector<std::unique_ptr<GameObject>> roots;

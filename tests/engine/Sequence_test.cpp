@@ -110,7 +110,11 @@ public:
     Ref<Canvas> canvas;
     void Block(float seconds) {
         canvas->SetInputEnabled(false);
-        Invoke([c = canvas] { if (c) c->SetInputEnabled(true); }, seconds);
+        Invoke(
+            [c = canvas] {
+                if (c) c->SetInputEnabled(true);
+            },
+            seconds);
     }
 };
 

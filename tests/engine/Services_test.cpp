@@ -96,11 +96,12 @@ TEST(ResourcesTest, FindsByPathInSearchOrderAndWarnsOnceForAMissingOne) {
 
 TEST(LocalizationTest, FallsBackToEnglishThenToThePhraseNameWarningOnce) {
     std::string error;
-    ASSERT_TRUE(Localization::Load("key,English,Russian,Japanese\n"
-                                   "CORRECT,Correct!,Верно!,正解！\n"
-                                   "ONLY_EN,Only English,,\n"
-                                   "\"A, B\",\"Comma, inside\",\"Запятая, внутри\",\n",
-                                   &error))
+    ASSERT_TRUE(
+        Localization::Load("key,English,Russian,Japanese\n"
+                           "CORRECT,Correct!,Верно!,正解！\n"
+                           "ONLY_EN,Only English,,\n"
+                           "\"A, B\",\"Comma, inside\",\"Запятая, внутри\",\n",
+                           &error))
         << error;
     Localization::SetLanguage("Russian");
     EXPECT_EQ(Localization::Get("CORRECT"), "Верно!");

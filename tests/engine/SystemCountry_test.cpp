@@ -12,8 +12,7 @@ TEST(SystemCountry, TheTerritoryOfTheLocaleInCapitals) {
         {"en_USA.UTF-8", ""},  {"ja_J1", ""},   {"", ""},
         {"fr_", ""},           {"es_419", ""},  {"it_IT.ISO-8859-1", "IT"},
     };
-    for (const auto& [locale, country] : cases)
-        EXPECT_EQ(CountryOfLocale(locale), country) << locale;
+    for (const auto& [locale, country] : cases) EXPECT_EQ(CountryOfLocale(locale), country) << locale;
 }
 
 }  // namespace

@@ -28,9 +28,7 @@ private:
     std::vector<std::string>* journal_;
 };
 
-inline std::unique_ptr<GameObject> MakeObject(const std::string& name) {
-    return std::make_unique<GameObject>(name);
-}
+inline std::unique_ptr<GameObject> MakeObject(const std::string& name) { return std::make_unique<GameObject>(name); }
 
 inline void StepFrames(World& world, int n, double dt = 1.0 / 60.0) {
     for (int i = 0; i < n; ++i) world.Step(dt);

@@ -33,14 +33,10 @@ std::string Enter(GameHarness& h, void (LevelSelect::*entry)()) {
 }
 
 bool QuestionDrawn(const std::string& scene) {
-    if (scene == "Game_Models")
-        return GameModelsManager::instance && !GameModelsManager::instance->questionHeld();
-    if (scene == "Game_Mask")
-        return GameMaskManager::instance && !GameMaskManager::instance->questionHeld();
-    if (scene == "Game_Year")
-        return GameYearManager::instance && !GameYearManager::instance->questionHeld();
-    if (scene == "Game_Power")
-        return GameHpManager::instance && !GameHpManager::instance->questionHeld();
+    if (scene == "Game_Models") return GameModelsManager::instance && !GameModelsManager::instance->questionHeld();
+    if (scene == "Game_Mask") return GameMaskManager::instance && !GameMaskManager::instance->questionHeld();
+    if (scene == "Game_Year") return GameYearManager::instance && !GameYearManager::instance->questionHeld();
+    if (scene == "Game_Power") return GameHpManager::instance && !GameHpManager::instance->questionHeld();
     return scene == "Game";
 }
 
@@ -80,8 +76,7 @@ TEST(ModeReach, TheBrandEntryAsksCarsOfTheChosenBrandInMaskPowerAndYear) {
     GameHarness h;
     ASSERT_TRUE(h.Load("Main_menu"));
     std::set<std::string> scenes;
-    const char* brands[] = {"BMW",     "MERCEDES",   "AUDI",   "PORSCHE",
-                            "FERRARI", "VOLKSWAGEN", "TOYOTA", "USA"};
+    const char* brands[] = {"BMW", "MERCEDES", "AUDI", "PORSCHE", "FERRARI", "VOLKSWAGEN", "TOYOTA", "USA"};
     for (int seed = 1; seed <= 40; ++seed) {
         Random::Seed(static_cast<std::uint64_t>(seed));
         const std::string brand = brands[seed % 8];

@@ -1,3 +1,5 @@
+#include "engine/platform/Window.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -5,7 +7,6 @@
 #include <cstdlib>
 
 #include "engine/platform/FramePacer.h"
-#include "engine/platform/Window.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
@@ -56,15 +57,11 @@ TEST(Pacing, HoldsTheTargetButNeverAboveTheDisplayAndLeavesTheRestToVsync) {
         double period;
     };
     const Case cases[] = {
-        {600, true, 60, 0},          // the main menu: vsync caps it
-        {600, false, 60, 1.0 / 60},  // no vsync: the display's rate, not a busy 600
-        {600, false, 144, 1.0 / 144},
-        {30, true, 60, 1.0 / 30},  // below the display: sleep to it
-        {30, false, 60, 1.0 / 30},
-        {60, true, 60, 0},
-        {0, true, 60, 0},  // no target: vsync
-        {-1, false, 120, 1.0 / 120},
-        {-1, false, 0, 1.0 / 60},  // refresh rate unknown
+        {600, true, 60, 0},                                      // the main menu: vsync caps it
+        {600, false, 60, 1.0 / 60},                              // no vsync: the display's rate, not a busy 600
+        {600, false, 144, 1.0 / 144}, {30, true, 60, 1.0 / 30},  // below the display: sleep to it
+        {30, false, 60, 1.0 / 30},    {60, true, 60, 0},        {0, true, 60, 0},  // no target: vsync
+        {-1, false, 120, 1.0 / 120},  {-1, false, 0, 1.0 / 60},                    // refresh rate unknown
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(Window::PacingPeriod(c.target, c.vsync, c.hz), c.period)

@@ -1,8 +1,8 @@
 #include "engine/prefs/PrefStore.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,8 +22,7 @@ class PrefStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::path(::testing::TempDir()) /
-                  ("vorna-prefs-" + std::to_string(::getpid()) + "-" + info->name());
+        folder_ = fs::path(::testing::TempDir()) / ("vorna-prefs-" + std::to_string(::getpid()) + "-" + info->name());
         fs::remove_all(folder_);
     }
     void TearDown() override { fs::remove_all(folder_); }
@@ -294,8 +293,9 @@ TEST_F(PrefStoreTest, RowsBreakingTheTableRulesAreSkippedAndTheRestKept) {
         ASSERT_TRUE(tool.Exec("PRAGMA ignore_check_constraints=ON"));
         ASSERT_TRUE(tool.Exec("INSERT INTO prefs (key, int, text) VALUES ('Huge', 99999999999, NULL)"));
         ASSERT_TRUE(tool.Exec("INSERT INTO prefs (key, int, text) VALUES ('Neither', NULL, NULL)"));
-        ASSERT_TRUE(tool.Exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'Blocked' "
-                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        ASSERT_TRUE(
+            tool.Exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'Blocked' "
+                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     }
     std::string error;
     PrefStore::Failure failure = PrefStore::Failure::None;
@@ -375,8 +375,7 @@ void KillAndReap(pid_t pid) {
     ::kill(pid, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the writer ended by itself, status " << status;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended by itself, status " << status;
 }
 
 TEST_F(PrefStoreTest, KillDuringBurstKeepsEveryReportedWrite) {

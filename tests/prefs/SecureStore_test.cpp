@@ -19,8 +19,7 @@ class SecureStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::path(::testing::TempDir()) /
-                  ("vorna-secure-" + std::to_string(::getpid()) + "-" + info->name());
+        folder_ = fs::path(::testing::TempDir()) / ("vorna-secure-" + std::to_string(::getpid()) + "-" + info->name());
         fs::remove_all(folder_);
         Log::Clear();
     }

@@ -29,11 +29,12 @@ TEST(CountUpFormat, ShowsEachModeAsThePlayerReadsIt) {
         const char* shown;
     };
     const Case cases[] = {
-        {1, 612, CountPhase::Slow, "612"}, {2, 705, CountPhase::Slow, "7:05"}, {2, 705, CountPhase::Fast, "7:5"},
-        {2, 1250, CountPhase::Slow, "12:50"}, {4, 42, CountPhase::Slow, "4.2"}, {4, 45, CountPhase::Fast, "4.5"},
-        {4, -3, CountPhase::Slow, "0.-3"}, {2, -5, CountPhase::Slow, "0:-05"},
+        {1, 612, CountPhase::Slow, "612"},    {2, 705, CountPhase::Slow, "7:05"}, {2, 705, CountPhase::Fast, "7:5"},
+        {2, 1250, CountPhase::Slow, "12:50"}, {4, 42, CountPhase::Slow, "4.2"},   {4, 45, CountPhase::Fast, "4.5"},
+        {4, -3, CountPhase::Slow, "0.-3"},    {2, -5, CountPhase::Slow, "0:-05"},
     };
-    for (const Case& c : cases) EXPECT_EQ(FormatCountValue(c.mode, c.value, c.phase), c.shown) << c.mode << " " << c.value;
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatCountValue(c.mode, c.value, c.phase), c.shown) << c.mode << " " << c.value;
 }
 
 TEST(ComparisonDifficulty, WindowNarrowsWithTheLevel) {
@@ -41,8 +42,8 @@ TEST(ComparisonDifficulty, WindowNarrowsWithTheLevel) {
     struct Case {
         int level, rangeBefore, lo, hi;  // range after, inclusive bounds
     };
-    const Case cases[] = {{1, 80, 80, 80}, {20, 80, 80, 80}, {20, 25, 25, 25}, {21, 80, 60, 60},
-                          {40, 80, 60, 60}, {41, 80, 25, 25}, {80, 80, 25, 25}, {81, 80, 3, 14}, {500, 80, 3, 14}};
+    const Case cases[] = {{1, 80, 80, 80},  {20, 80, 80, 80}, {20, 25, 25, 25}, {21, 80, 60, 60}, {40, 80, 60, 60},
+                          {41, 80, 25, 25}, {80, 80, 25, 25}, {81, 80, 3, 14},  {500, 80, 3, 14}};
     GameManager gm;
     for (const Case& c : cases) {
         Params::levelCount = c.level;

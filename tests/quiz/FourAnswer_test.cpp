@@ -65,8 +65,8 @@ TEST(CarDraws, DistinctDrawsNeverRepeatAndRefuseASmallPool) {
         const char* text;
         bool whole;
     };
-    for (Case c : {Case{"300", true}, Case{"0", true}, Case{"300.5", false}, Case{"3O0", false},
-                   Case{"", false}, Case{" 30", false}, Case{"99999999999", false}}) {
+    for (Case c : {Case{"300", true}, Case{"0", true}, Case{"300.5", false}, Case{"3O0", false}, Case{"", false},
+                   Case{" 30", false}, Case{"99999999999", false}}) {
         int v = 0;
         EXPECT_EQ(ParseWhole(c.text, v), c.whole) << c.text;
     }
@@ -83,9 +83,7 @@ TEST(CarDraws, AMissingPhotographShowsThePlaceholderWithOneWarning) {
     EXPECT_FALSE(photo->sprite.empty());
     int warnings = 0;
     for (const auto& e : Log::Entries())
-        if (e.level == LogLevel::Warning &&
-            e.text.find("images/level_1/987654") != std::string::npos)
-            ++warnings;
+        if (e.level == LogLevel::Warning && e.text.find("images/level_1/987654") != std::string::npos) ++warnings;
     EXPECT_EQ(warnings, 1);
 }
 
@@ -101,11 +99,9 @@ TEST(ModelsQuiz, FourDistinctIdsBelowTheLimitAndTheNameBelongsToTheRightSlot) {
         const int a = Params::correctModelAnswer;
         ASSERT_GE(a, 0);
         ASSERT_LE(a, 3);
-        EXPECT_EQ(TextAt(h, "Canvas/ModelName/Text"),
-                  CsvModelsManager::Find_id(std::to_string(ids[a]))->name);
-        EXPECT_EQ(
-            h.Get<Image>("Canvas/Game/Car_" + std::to_string(a + 1) + "/Photo")->sprite.path(),
-            "images/level_1/" + std::to_string(ids[a]));
+        EXPECT_EQ(TextAt(h, "Canvas/ModelName/Text"), CsvModelsManager::Find_id(std::to_string(ids[a]))->name);
+        EXPECT_EQ(h.Get<Image>("Canvas/Game/Car_" + std::to_string(a + 1) + "/Photo")->sprite.path(),
+                  "images/level_1/" + std::to_string(ids[a]));
     }
 }
 
@@ -188,8 +184,7 @@ TEST(FourAnswerQuestion, AQuestionThatCannotBeDrawnKeepsInputBlockedAndChargesNo
 
 TEST(YearChoices, MadeUpYearsAndTheirCorrections) {
     // A car of 2019: the second year of pattern 0 is always after 2020 and becomes 2016.
-    for (int up = 4; up <= 7; ++up)
-        EXPECT_EQ(GameYearManager::MakeYears(2019, 0, up, 4, 7)[1], 2016);
+    for (int up = 4; up <= 7; ++up) EXPECT_EQ(GameYearManager::MakeYears(2019, 0, up, 4, 7)[1], 2016);
     const auto y = GameYearManager::MakeYears(2019, 1, 3, 7, 6);
     EXPECT_EQ(y[1], 2017);
     EXPECT_EQ(y[2], 2016);
@@ -225,9 +220,7 @@ TEST(YearQuiz, PressingTheRightYearIsRightAndNothingAfter2020IsMadeUp) {
     for (int i = 0; i < 100; ++i) {
         ASSERT_TRUE(q->PrepareYearLevel());
         EXPECT_EQ(q->carYear, 2019);
-        EXPECT_EQ(
-            TextAt(h, "Canvas/Game/Year_" + std::to_string(Params::correctYearAnswer) + "/Text"),
-            "2019");
+        EXPECT_EQ(TextAt(h, "Canvas/Game/Year_" + std::to_string(Params::correctYearAnswer) + "/Text"), "2019");
         for (int y : {q->year_2, q->year_3, q->year_4}) EXPECT_LE(y, 2020);
         EXPECT_EQ(Params::car_index_1, 1);
         EXPECT_EQ(Params::car_index_2, 0);
@@ -236,8 +229,7 @@ TEST(YearQuiz, PressingTheRightYearIsRightAndNothingAfter2020IsMadeUp) {
     AnswerYearManager::instance->ChooseAnswer(Params::correctYearAnswer);
     EXPECT_TRUE(Params::guess);
     h.Frames(1);
-    EXPECT_EQ(h.Get<Text>("Canvas/Game/Year_" + std::to_string(Params::correctYearAnswer) + "/Text")
-                  ->color,
+    EXPECT_EQ(h.Get<Text>("Canvas/Game/Year_" + std::to_string(Params::correctYearAnswer) + "/Text")->color,
               AnswerYearManager::instance->correctAnswer);
     h.Wait(2.1);
     EXPECT_TRUE(Shown(h, "GameOverCanvas/GameOver/Screen"));

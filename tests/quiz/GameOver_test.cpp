@@ -1,4 +1,6 @@
 // The game-over screen on the real "Game" scene: rewards, levels, counters and offers.
+#include "quiz/GameOver.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,7 +8,6 @@
 
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
-#include "quiz/GameOver.h"
 #include "state/Keys.h"
 #include "state/Params.h"
 #include "state/PlayerStats.h"

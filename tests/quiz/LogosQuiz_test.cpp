@@ -23,10 +23,9 @@ TEST(LogosDisguise, GrowsWithTheLevelWithinItsRanges) {
         float pos, rot, scaleLo, scaleHi;
         bool window;
     };
-    const Case cases[] = {{1, 0, 0, 1, 1, false},          {3, 0, 0, 1, 1, false},
-                          {4, 50, 15, 1.5f, 2, false},     {8, 50, 15, 1.5f, 2, false},
-                          {9, 150, 40, 1.5f, 2.5f, false}, {16, 300, 70, 2, 3.5f, false},
-                          {21, 200, 50, 2, 2.5f, true},    {60, 200, 50, 2, 2.5f, true}};
+    const Case cases[] = {{1, 0, 0, 1, 1, false},       {3, 0, 0, 1, 1, false},          {4, 50, 15, 1.5f, 2, false},
+                          {8, 50, 15, 1.5f, 2, false},  {9, 150, 40, 1.5f, 2.5f, false}, {16, 300, 70, 2, 3.5f, false},
+                          {21, 200, 50, 2, 2.5f, true}, {60, 200, 50, 2, 2.5f, true}};
     Random::Seed(7);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -44,7 +43,7 @@ TEST(LogosDisguise, GrowsWithTheLevelWithinItsRanges) {
 }
 
 class LogosLevel : public ::testing::Test {
-  protected:
+protected:
     void Open(int level) {
         Params::levelLogosCount = level;
         ASSERT_TRUE(h.Load("Game_Logos"));

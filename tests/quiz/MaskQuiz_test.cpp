@@ -111,8 +111,7 @@ TEST(MaskQuiz, BrandAndHardcoreDrawsNeverOfferTheBrandsFirstRow) {
             EXPECT_EQ(Answer(h, Params::correctMaskAnswer + 1), pictured->name);
         }
         if (c.hardcore) {
-            EXPECT_EQ(brands,
-                      (std::set<std::string>{"BMW", "MERCEDES", "AUDI", "PORSCHE", "KOREA"}));
+            EXPECT_EQ(brands, (std::set<std::string>{"BMW", "MERCEDES", "AUDI", "PORSCHE", "KOREA"}));
         }
     }
 }

@@ -25,13 +25,11 @@ TEST(PowerAnswer, BothBoundsOfTheToleranceCount) {
         float value;
         bool hardcore, right;
     };
-    const Case cases[] = {{250, false, true},     {350, false, true},     {300, false, true},
-                          {249.9f, false, false}, {350.1f, false, false}, {275, true, true},
-                          {325, true, true},      {274.9f, true, false},  {325.1f, true, false},
-                          {250, true, false}};
+    const Case cases[] = {{250, false, true},     {350, false, true}, {300, false, true}, {249.9f, false, false},
+                          {350.1f, false, false}, {275, true, true},  {325, true, true},  {274.9f, true, false},
+                          {325.1f, true, false},  {250, true, false}};
     for (const Case& c : cases)
-        EXPECT_EQ(GameHpManager::WithinTolerance(c.value, 300, c.hardcore), c.right)
-            << c.value << " " << c.hardcore;
+        EXPECT_EQ(GameHpManager::WithinTolerance(c.value, 300, c.hardcore), c.right) << c.value << " " << c.hardcore;
     EXPECT_FLOAT_EQ(GameHpManager::MarkerX(450), 0);
     EXPECT_FLOAT_EQ(GameHpManager::MarkerX(520), 50);
 }
@@ -57,8 +55,7 @@ TEST(PowerQuiz, AWrongAnswerMarksTheTruePowerAndConfirmingTwiceIsImpossible) {
     const Vec2 marker = h.Find("Canvas/Game/Scale/Slider/Reveal/Marker")->rect().anchoredPosition;
     EXPECT_NEAR(marker.x, (300 - 450) / 1.4f, 1e-3);
     EXPECT_FLOAT_EQ(marker.y, -70);
-    EXPECT_EQ(h.Get<Image>("Canvas/Game/Scale/Slider/Handle")->sprite.path(),
-              "images/icons/Slider_knob_white");
+    EXPECT_EQ(h.Get<Image>("Canvas/Game/Scale/Slider/Handle")->sprite.path(), "images/icons/Slider_knob_white");
     q->slider->value = 300;
     q->Answer();
     EXPECT_FALSE(Params::guess);

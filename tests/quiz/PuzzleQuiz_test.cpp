@@ -16,7 +16,7 @@ namespace {
 using test::GameHarness;
 
 class PuzzleLevel : public ::testing::Test {
-  protected:
+protected:
     void Open() {
         ASSERT_TRUE(h.Load("Game_Puzzle"));
         question = GamePuzzleManager::instance.get();
@@ -38,8 +38,7 @@ TEST_F(PuzzleLevel, TheFirstTileIsFreeAndEachFurtherOneCostsOneCoinMore) {
         int tile, moneyAfter;
         const char* nextPrice;
     };
-    for (const Step s : {Step{0, 20, "2"}, Step{2, 18, "3"}, Step{3, 15, "4"}, Step{4, 11, "5"},
-                         Step{5, 6, "6"}}) {
+    for (const Step s : {Step{0, 20, "2"}, Step{2, 18, "3"}, Step{3, 15, "4"}, Step{4, 11, "5"}, Step{5, 6, "6"}}) {
         SCOPED_TRACE(s.tile);
         h.Tap(Hex(s.tile));
         EXPECT_FALSE(Shown(Hex(s.tile)));

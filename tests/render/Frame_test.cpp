@@ -1,10 +1,10 @@
 // The frame as a whole: the canvas letter-boxed into any target size, the bars left dark,
 // and screenshots written as PNG files that read back pixel for pixel.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "fixtures/render/SceneKit.h"
 
@@ -17,8 +17,9 @@ using scenekit::Rgba;
 using scenekit::Scene;
 
 Rgba At(const Framebuffer& fb, int x, int y) {
-    const std::uint8_t* p = fb.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(fb.width) +
-                                              static_cast<std::size_t>(x)) * 4;
+    const std::uint8_t* p =
+        fb.rgba.data() +
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(fb.width) + static_cast<std::size_t>(x)) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -30,7 +31,7 @@ TEST(Frame, CanvasIsLetterBoxedAndCentred) {
     const Case cases[] = {
         {1080, 1920, 0, 0, 1080, 1920},
         {540, 960, 0, 0, 540, 960},
-        {1000, 960, 230, 0, 770, 960},    // wider: bars left and right
+        {1000, 960, 230, 0, 770, 960},     // wider: bars left and right
         {1080, 2400, 0, 240, 1080, 2160},  // a tall phone: bars above and below
     };
     for (const Case& c : cases) {
@@ -46,7 +47,8 @@ TEST(Frame, CanvasIsLetterBoxedAndCentred) {
         s.AddImage("Flood", {540, 960}, {3000, 3000}, Color::White());
         s.Install();
         const Framebuffer fb = s.Render(c.width, c.height);
-        for (auto [x, y] : {std::pair{c.x0, c.y0}, std::pair{c.x1 - 1, c.y1 - 1}, std::pair{(c.x0 + c.x1) / 2, (c.y0 + c.y1) / 2}}) {
+        for (auto [x, y] :
+             {std::pair{c.x0, c.y0}, std::pair{c.x1 - 1, c.y1 - 1}, std::pair{(c.x0 + c.x1) / 2, (c.y0 + c.y1) / 2}}) {
             const Rgba px = At(fb, x, y);
             EXPECT_EQ(px.r + px.g + px.b, 765) << c.width << "x" << c.height << " canvas pixel " << x << "," << y;
         }

@@ -12,9 +12,8 @@ using scenekit::Rgba;
 
 Rgba At(const Framebuffer& fb, int x, int y) {
     const std::uint8_t* p =
-        fb.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(fb.width) +
-                          static_cast<std::size_t>(x)) *
-                             4;
+        fb.rgba.data() +
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(fb.width) + static_cast<std::size_t>(x)) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -36,9 +35,7 @@ TEST(FullBleed, BackgroundsReachTheWindowEdgesAndTheRestStaysInTheCanvas) {
             scenekit::Scene s;
             // A picture: it grows evenly, so its middle stays where it was.
             Image* bg = s.AddImage("Bg", {540, 960}, {1080, 1920}, Color::White());
-            bg->sprite = scenekit::MakeSprite("bg", 9, 16, [](int, int) {
-                return Rgba{40, 200, 90, 255};
-            });
+            bg->sprite = scenekit::MakeSprite("bg", 9, 16, [](int, int) { return Rgba{40, 200, 90, 255}; });
             bg->fullBleed = bleed;
             // In the column: never beyond the canvas.
             s.AddImage("Column", {540, 960}, {3000, 400}, Color(1, 0, 0, 1));

@@ -39,8 +39,7 @@ Difference Compare(const std::vector<std::uint8_t>& a, const std::vector<std::ui
     for (std::size_t i = 0; i < n; ++i) {
         int m = 0;
         for (int c = 0; c < 3; ++c)
-            m = std::max(m, std::abs(a[i * 4 + static_cast<std::size_t>(c)] -
-                                     b[i * 4 + static_cast<std::size_t>(c)]));
+            m = std::max(m, std::abs(a[i * 4 + static_cast<std::size_t>(c)] - b[i * 4 + static_cast<std::size_t>(c)]));
         sum += m;
         if (m > kFar) ++far;
         d.worst = std::max(d.worst, m);
@@ -52,7 +51,7 @@ Difference Compare(const std::vector<std::uint8_t>& a, const std::vector<std::ui
 
 // A hidden window and a GL renderer of the named driver, or the reason there is none.
 class Gpu {
-  public:
+public:
     explicit Gpu(const char* driver) {
         if (!std::getenv("DISPLAY")) {
             why_ = "no display (DISPLAY unset; scripts/test.sh runs the tests under xvfb-run)";
@@ -62,8 +61,8 @@ class Gpu {
         // Mesa keeps a few allocations to the end and its driver is unloaded before the
         // leak check runs; kept loaded, the check can name it (and tests/lsan.supp
         // excuses it).
-        for (const char* lib : {"libGLX_mesa.so.0", "libEGL_mesa.so.0", "libgallium_dri.so",
-                                "swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        for (const char* lib : {"libGLX_mesa.so.0", "libEGL_mesa.so.0", "libgallium_dri.so", "swrast_dri.so",
+                                "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
             dlopen(lib, RTLD_NOW | RTLD_NODELETE);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             why_ = std::string("no video: ") + SDL_GetError();
@@ -72,12 +71,9 @@ class Gpu {
         video_ = true;
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
         window_ = SDL_CreateWindow("gpu test", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-        if (window_)
-            renderer_ = SDL_CreateRenderer(window_, -1,
-                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         SDL_RendererInfo info{};
-        if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 ||
-            std::string(info.name) != driver) {
+        if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || std::string(info.name) != driver) {
             why_ = std::string("no ") + driver + " renderer: " + SDL_GetError();
             return;
         }
@@ -94,26 +90,23 @@ class Gpu {
 
     // The list drawn into a texture of its size, read back as RGBA rows.
     std::vector<std::uint8_t> Draw(const DrawList& list) {
-        std::vector<std::uint8_t> px(static_cast<std::size_t>(list.width) *
-                                     static_cast<std::size_t>(list.height) * 4);
-        SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                                SDL_TEXTUREACCESS_TARGET, list.width, list.height);
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(list.width) * static_cast<std::size_t>(list.height) * 4);
+        SDL_Texture* target =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, list.width, list.height);
         if (!target) {
             ADD_FAILURE() << "no target: " << SDL_GetError();
             return px;
         }
         gpu_->Submit(list, target);
         SDL_SetRenderTarget(renderer_, target);
-        EXPECT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(),
-                                       list.width * 4),
-                  0)
+        EXPECT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), list.width * 4), 0)
             << SDL_GetError();
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_DestroyTexture(target);
         return px;
     }
 
-  private:
+private:
     bool video_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -127,19 +120,16 @@ struct Size {
 constexpr Size kSizes[] = {{540, 960}, {1536, 2048}, {1280, 720}};
 
 // Both renderings side by side, for a look when they differ.
-void Keep(const fs::path& file, const Framebuffer& reference,
-          const std::vector<std::uint8_t>& gpu) {
+void Keep(const fs::path& file, const Framebuffer& reference, const std::vector<std::uint8_t>& gpu) {
     Framebuffer both;
     both.Resize(reference.width * 2, reference.height);
     for (int y = 0; y < reference.height; ++y) {
-        const std::size_t row =
-            static_cast<std::size_t>(y) * static_cast<std::size_t>(reference.width) * 4;
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(reference.width) * 4;
         std::copy_n(reference.rgba.begin() + static_cast<std::ptrdiff_t>(row), reference.width * 4,
                     both.rgba.begin() + static_cast<std::ptrdiff_t>(row * 2));
         std::copy_n(
             gpu.begin() + static_cast<std::ptrdiff_t>(row), reference.width * 4,
-            both.rgba.begin() + static_cast<std::ptrdiff_t>(
-                                    row * 2 + static_cast<std::size_t>(reference.width) * 4));
+            both.rgba.begin() + static_cast<std::ptrdiff_t>(row * 2 + static_cast<std::size_t>(reference.width) * 4));
     }
     Renderer::SavePng(both, file, nullptr);
 }
@@ -154,14 +144,12 @@ void ExpectSame(Gpu& gpu, Renderer& reference, const World& world, const std::st
         const std::vector<std::uint8_t> px = gpu.Draw(list);
         reference.builder().EndFrame();
         const Difference d = Compare(ref.rgba, px);
-        const std::string name =
-            what + " at " + std::to_string(s.width) + "x" + std::to_string(s.height);
+        const std::string name = what + " at " + std::to_string(s.width) + "x" + std::to_string(s.height);
         const bool ok = d.mean < 1.5 && d.farShare < 0.001;
         EXPECT_TRUE(ok) << name << ": mean difference " << d.mean << ", " << d.farShare * 100
                         << " % of pixels off by more than " << kFar << ", worst " << d.worst;
         if (std::getenv("VORNA_KEEP_RENDERS"))
-            std::printf("%s: mean %.3f, far %.4f %%, worst %d\n", name.c_str(), d.mean,
-                        d.farShare * 100, d.worst);
+            std::printf("%s: mean %.3f, far %.4f %%, worst %d\n", name.c_str(), d.mean, d.farShare * 100, d.worst);
         if (!ok || std::getenv("VORNA_KEEP_RENDERS")) {
             std::string file = name;
             for (char& c : file)
@@ -226,11 +214,10 @@ TEST_P(GpuMatchesReference, EveryFeature) {
     Image* mirror = s.AddImage("Mirror", {800, 1600}, {300, 200}, Color::White());
     mirror->sprite = photo;
     mirror->gameObject()->rect().localScale = {-1, 1, 1};
-    const FillMethod methods[] = {FillMethod::Horizontal, FillMethod::Vertical,
-                                  FillMethod::Radial360};
+    const FillMethod methods[] = {FillMethod::Horizontal, FillMethod::Vertical, FillMethod::Radial360};
     for (int i = 0; i < 6; ++i) {
-        Image* f = s.AddImage("Fill", {150.f + 160.f * static_cast<float>(i), 1300}, {140, 140},
-                              Color(0.2f, 0.9f, 0.4f, 1));
+        Image* f =
+            s.AddImage("Fill", {150.f + 160.f * static_cast<float>(i), 1300}, {140, 140}, Color(0.2f, 0.9f, 0.4f, 1));
         if (i % 2)
             f->sprite = disc;
         else

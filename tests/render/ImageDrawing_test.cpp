@@ -107,7 +107,8 @@ TEST(ImageDrawing, LinearFillsCutFromTheirOrigin) {
         img->fillAmount = 0.5f;
         s.Install();
         const Framebuffer fb = s.Render(540, 960);
-        const std::string where = "method " + std::to_string(static_cast<int>(c.method)) + " origin " + std::to_string(c.origin);
+        const std::string where =
+            "method " + std::to_string(static_cast<int>(c.method)) + " origin " + std::to_string(c.origin);
         ExpectNear(PixelAt(fb, kCenter + c.shown), {0, 255, 0}, 2, where + " shown");
         EXPECT_TRUE(IsBlack(PixelAt(fb, kCenter + c.cut))) << where << " cut";
     }
@@ -123,15 +124,12 @@ TEST(ImageDrawing, RadialFillSweepsFromItsOriginInItsDirection) {
         std::vector<int> filled;
     };
     const Case cases[] = {
-        {0, true, 0.25f, {0}},       // from six o'clock towards nine
-        {0, false, 0.25f, {1}},      // from six o'clock towards three
-        {1, true, 0.25f, {1}},       // from three o'clock towards six
-        {2, true, 0.25f, {2}},       // from twelve towards three
-        {3, false, 0.25f, {0}},      // from nine towards six
-        {0, true, 0.75f, {0, 3, 2}},
-        {2, false, 0.5f, {3, 0}},
-        {0, true, 1.f, {0, 1, 2, 3}},
-        {0, true, 0.f, {}},
+        {0, true, 0.25f, {0}},   // from six o'clock towards nine
+        {0, false, 0.25f, {1}},  // from six o'clock towards three
+        {1, true, 0.25f, {1}},   // from three o'clock towards six
+        {2, true, 0.25f, {2}},   // from twelve towards three
+        {3, false, 0.25f, {0}},  // from nine towards six
+        {0, true, 0.75f, {0, 3, 2}}, {2, false, 0.5f, {3, 0}}, {0, true, 1.f, {0, 1, 2, 3}}, {0, true, 0.f, {}},
     };
     for (const Case& c : cases) {
         Scene s;
@@ -146,8 +144,8 @@ TEST(ImageDrawing, RadialFillSweepsFromItsOriginInItsDirection) {
         for (int q = 0; q < 4; ++q) {
             const bool want = std::find(c.filled.begin(), c.filled.end(), q) != c.filled.end();
             const Rgba px = PixelAt(fb, kCenter + quadrant[q]);
-            EXPECT_EQ(!IsBlack(px), want) << "origin " << c.origin << (c.clockwise ? " cw " : " ccw ") << c.amount
-                                          << " quadrant " << q;
+            EXPECT_EQ(!IsBlack(px), want)
+                << "origin " << c.origin << (c.clockwise ? " cw " : " ccw ") << c.amount << " quadrant " << q;
         }
     }
 }
@@ -214,8 +212,8 @@ TEST(ImageDrawing, RoundedCornersLeaveTheCornersEmpty) {
     const Framebuffer fb = s.Render(540, 960);
     EXPECT_TRUE(IsBlack(PixelAt(fb, kCenter + Vec2{195, 95})));
     EXPECT_TRUE(IsBlack(PixelAt(fb, kCenter + Vec2{-195, -95})));
-    EXPECT_FALSE(IsBlack(PixelAt(fb, kCenter + Vec2{0, 95})));   // middle of the top edge
-    EXPECT_FALSE(IsBlack(PixelAt(fb, kCenter + Vec2{195, 0})));  // middle of the right edge
+    EXPECT_FALSE(IsBlack(PixelAt(fb, kCenter + Vec2{0, 95})));    // middle of the top edge
+    EXPECT_FALSE(IsBlack(PixelAt(fb, kCenter + Vec2{195, 0})));   // middle of the right edge
     EXPECT_FALSE(IsBlack(PixelAt(fb, kCenter + Vec2{140, 60})));  // inside the corner's arc
 }
 
@@ -235,7 +233,9 @@ TEST(ImageDrawing, LargeSpriteDrawnSmallKeepsItsAverageColour) {
     // Fine stripes of a big picture must average out, not alias into one of the colours.
     Scene s;
     Image* img = s.AddImage("Stripes", kCenter, {100, 100}, Color::White());
-    img->sprite = MakeSprite("stripes", 1024, 1024, [](int x, int) { return x % 2 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255}; });
+    img->sprite = MakeSprite("stripes", 1024, 1024, [](int x, int) {
+        return x % 2 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255};
+    });
     s.Install();
     const Framebuffer fb = s.Render(540, 960);
     for (float dx : {-40.f, -30.f, -22.f, -11.f, 0.f, 7.f, 15.f, 25.f, 33.f}) {
@@ -290,7 +290,9 @@ TEST(ImageDrawing, NineSliceHasNoSeamsAtAnyScale) {
     struct Size {
         int width, height;
     };
-    const Sprite plain = scenekit::MakeSprite("plain", 40, 40, [](int, int) { return scenekit::Rgba{250, 250, 250, 255}; });
+    const Sprite plain = scenekit::MakeSprite("plain", 40, 40, [](int, int) {
+        return scenekit::Rgba{250, 250, 250, 255};
+    });
     const Size sizes[] = {{540, 960}, {1536, 2048}, {1000, 1777}, {777, 1381}};
     for (const Size& size : sizes)
         for (float scale : {1.f, 1.37f, 2.9f}) {
@@ -307,8 +309,10 @@ TEST(ImageDrawing, NineSliceHasNoSeamsAtAnyScale) {
             int dark = 0;
             for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
                 for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) {
-                    const std::uint8_t* p = fb.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(fb.width) +
-                                                              static_cast<std::size_t>(x)) * 4;
+                    const std::uint8_t* p =
+                        fb.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(fb.width) +
+                                          static_cast<std::size_t>(x)) *
+                                             4;
                     if (p[0] < 248 || p[1] < 248 || p[2] < 248) ++dark;
                 }
             EXPECT_EQ(dark, 0) << size.width << "x" << size.height << " slice scale " << scale;

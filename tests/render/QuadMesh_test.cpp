@@ -31,8 +31,7 @@ Quad At(Affine2 toPixels, Rect rect) {
 }
 
 TEST(QuadMesh, CoverageAddsUpToTheShapesArea) {
-    const Affine2 turned =
-        Affine2::Translate({300, 200}) * Affine2::RotateDegrees(27) * Affine2::Scale({1.5f, -1.5f});
+    const Affine2 turned = Affine2::Translate({300, 200}) * Affine2::RotateDegrees(27) * Affine2::Scale({1.5f, -1.5f});
     const double pi = 3.14159265358979;
     struct Case {
         const char* what;
@@ -56,21 +55,18 @@ TEST(QuadMesh, CoverageAddsUpToTheShapesArea) {
         {"turned and mirrored", At(turned, {{-20, -10}, {20, 10}}), 40 * 20 * 2.25, 1},
         {"a horizontal fill cut", cut, 200 * 100 * 0.3, 1},
         // As the reference draws it: a ramp peaking at 0.7 over 1.4 pixels, not 0.4 at full.
-        {"thinner than a pixel", At(Affine2::Scale({1, 1}), {{0, 0}, {0.4f, 80}}),
-         0.7 * 1.4 / 2 * 80, 1},
+        {"thinner than a pixel", At(Affine2::Scale({1, 1}), {{0, 0}, {0.4f, 80}}), 0.7 * 1.4 / 2 * 80, 1},
         {"rounded corners", rounded, 200 * 100 - (4 - pi) * 900, 20},
         {"a quarter sweep", quarter, 2500, 5},
         // From the top, anticlockwise to 18 degrees above the right: all but the wedge
         // between there and the top edge's middle.
-        {"most of a sweep, the other way", most,
-         10000 * (1 - (1 - 0.5 * std::tan(18 * pi / 180)) / 4), 3},
+        {"most of a sweep, the other way", most, 10000 * (1 - (1 - 0.5 * std::tan(18 * pi / 180)) / 4), 3},
     };
     for (const Case& c : cases) {
         Mesh m;
         AppendQuadMesh(c.quad, nullptr, m);
         EXPECT_NEAR(CoveredArea(m), c.area, c.tolerance) << c.what;
-        for (const MeshVertex& v : m.vertices)
-            EXPECT_TRUE(v.coverage >= 0 && v.coverage <= 1) << c.what;
+        for (const MeshVertex& v : m.vertices) EXPECT_TRUE(v.coverage >= 0 && v.coverage <= 1) << c.what;
     }
 }
 
@@ -92,8 +88,7 @@ TEST(QuadMesh, NineSliceKeepsItsBandsTexelsAndEmptyQuadsDrawNothing) {
     EXPECT_TRUE(sawJoin) << "a vertex column where the band meets the middle";
     EXPECT_NEAR(CoveredArea(m), 20000, 1);
 
-    for (Quad empty : {At(Affine2::Scale({1, 1}), {{0, 0}, {0, 10}}),
-                       At(Affine2::Scale({0, 0}), {{0, 0}, {10, 10}})}) {
+    for (Quad empty : {At(Affine2::Scale({1, 1}), {{0, 0}, {0, 10}}), At(Affine2::Scale({0, 0}), {{0, 0}, {10, 10}})}) {
         Mesh none;
         AppendQuadMesh(empty, nullptr, none);
         EXPECT_TRUE(none.indices.empty());

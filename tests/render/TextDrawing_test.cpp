@@ -32,8 +32,9 @@ Ink FindInk(const Framebuffer& fb) {
     int best = -1;
     for (int y = 0; y < fb.height; ++y)
         for (int x = 0; x < fb.width; ++x) {
-            const std::uint8_t* p = fb.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(fb.width) +
-                                                      static_cast<std::size_t>(x)) * 4;
+            const std::uint8_t* p =
+                fb.rgba.data() +
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(fb.width) + static_cast<std::size_t>(x)) * 4;
             const int sum = p[0] + p[1] + p[2];
             if (sum < 24) continue;
             ++ink.count;
@@ -67,7 +68,8 @@ Framebuffer RenderText(const std::string& text, Vec2 size, int fontSize, int fra
 TEST(TextDrawing, EveryScriptDrawsInsideItsBox) {
     const char* texts[] = {"Which car is faster?", "Какая машина быстрее?", "どの車が速いですか？"};
     for (const char* text : texts) {
-        const Framebuffer fb = RenderText(text, {1000, 200}, 60, 540, [](Text& t) { t.color = Color(1, 0.8f, 0.2f, 1); });
+        const Framebuffer fb =
+            RenderText(text, {1000, 200}, 60, 540, [](Text& t) { t.color = Color(1, 0.8f, 0.2f, 1); });
         const Ink ink = FindInk(fb);
         EXPECT_GT(ink.count, 400) << text;
         // The box spans frame pixels 20..520 x 430..530 at this scale.
@@ -91,7 +93,7 @@ TEST(TextDrawing, CharactersFallBackToTheFaceThatHasThem) {
         FontFace face;
     };
     const Case cases[] = {
-        {U'A', false, FontFace::Regular},  {U'Ж', false, FontFace::Regular}, {U'Ж', true, FontFace::Bold},
+        {U'A', false, FontFace::Regular},   {U'Ж', false, FontFace::Regular},  {U'Ж', true, FontFace::Bold},
         {U'あ', false, FontFace::Japanese}, {U'車', true, FontFace::Japanese}, {U'ー', false, FontFace::Japanese},
     };
     for (const Case& c : cases) {
@@ -203,9 +205,9 @@ TEST(TextDrawing, AlignmentPlacesTheTextInItsBox) {
         TextAlign align;
         int column, row;  // 0 start, 1 middle, 2 end
     };
-    const Case cases[] = {{TextAlign::UpperLeft, 0, 0},   {TextAlign::MiddleCenter, 1, 1},
-                          {TextAlign::LowerRight, 2, 2},  {TextAlign::UpperRight, 2, 0},
-                          {TextAlign::LowerLeft, 0, 2},   {TextAlign::MiddleLeft, 0, 1}};
+    const Case cases[] = {{TextAlign::UpperLeft, 0, 0},  {TextAlign::MiddleCenter, 1, 1},
+                          {TextAlign::LowerRight, 2, 2}, {TextAlign::UpperRight, 2, 0},
+                          {TextAlign::LowerLeft, 0, 2},  {TextAlign::MiddleLeft, 0, 1}};
     for (const Case& c : cases) {
         const Framebuffer fb = RenderText("Short", {800, 600}, 60, 540, [&](Text& t) { t.alignment = c.align; });
         const Ink ink = FindInk(fb);
@@ -250,7 +252,9 @@ TEST(TextDrawing, SizeFollowsTheFrameScale) {
     EXPECT_NEAR(static_cast<double>(large.height()) / small.height(), 2.0, 0.1);
     EXPECT_NEAR(static_cast<double>(large.width()) / small.width(), 2.0, 0.1);
     // And with the element's own scale.
-    const Ink scaled = FindInk(RenderText("Hg", {600, 300}, 100, 540, [](Text& t) { t.rect().localScale = {2, 2, 1}; }));
+    const Ink scaled = FindInk(RenderText("Hg", {600, 300}, 100, 540, [](Text& t) {
+        t.rect().localScale = {2, 2, 1};
+    }));
     EXPECT_NEAR(static_cast<double>(scaled.height()) / small.height(), 2.0, 0.1);
 }
 
@@ -272,8 +276,11 @@ TEST(TextDrawing, BoldAndOutlineAddInk) {
 }
 
 TEST(TextDrawing, MirroredTextIsFlipped) {
-    const Ink plain = FindInk(RenderText("L", {300, 300}, 150, 540, [](Text& t) { t.alignment = TextAlign::MiddleCenter; }));
-    const Ink mirrored = FindInk(RenderText("L", {300, 300}, 150, 540, [](Text& t) { t.rect().localEulerAngles = {0, 180, 0}; }));
+    const Ink plain =
+        FindInk(RenderText("L", {300, 300}, 150, 540, [](Text& t) { t.alignment = TextAlign::MiddleCenter; }));
+    const Ink mirrored = FindInk(RenderText("L", {300, 300}, 150, 540, [](Text& t) {
+        t.rect().localEulerAngles = {0, 180, 0};
+    }));
     ASSERT_GT(plain.count, 0);
     EXPECT_NEAR(mirrored.count, plain.count, plain.count / 10);
     // An L has its mass on the left; mirrored, on the right of its box.
@@ -292,9 +299,9 @@ TEST(TextDrawing, MalformedUtf8BecomesReplacementCharacters) {
         {"\xD0\x96\xE8\xBB\x8A", U"Ж車"},
         {"\xF0\x9F\x9A\x97", U"\U0001F697"},
         {"a\xFFz", U"a\uFFFDz"},
-        {"\xE8\xBB", U"\uFFFD"},          // cut short
-        {"\xC0\xAFx", U"\uFFFDx"},        // overlong
-        {"\xED\xA0\x80!", U"\uFFFD!"},    // surrogate
+        {"\xE8\xBB", U"\uFFFD"},        // cut short
+        {"\xC0\xAFx", U"\uFFFDx"},      // overlong
+        {"\xED\xA0\x80!", U"\uFFFD!"},  // surrogate
     };
     for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.in), c.out);
     // And drawing such text is harmless.

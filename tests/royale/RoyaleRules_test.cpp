@@ -23,10 +23,9 @@ TEST(RoyaleRules, OpponentsFollowThePlanAndSomeRoundsChangeNothing) {
         int round;
         std::optional<S> statuses;
     } cases[] = {
-        {1, std::nullopt},      {4, std::nullopt},      {5, S{P, P, P, L, P}},
-        {8, S{P, P, P, L, P}},  {9, S{P, L, P, L, P}},  {10, S{R, L, P, L, P}},
-        {11, S{P, L, P, L, P}}, {12, std::nullopt},     {13, S{P, L, P, L, L}},
-        {14, S{P, L, P, L, L}}, {15, S{P, L, R, L, L}}, {16, S{L, L, P, L, L}},
+        {1, std::nullopt},      {4, std::nullopt},      {5, S{P, P, P, L, P}},  {8, S{P, P, P, L, P}},
+        {9, S{P, L, P, L, P}},  {10, S{R, L, P, L, P}}, {11, S{P, L, P, L, P}}, {12, std::nullopt},
+        {13, S{P, L, P, L, L}}, {14, S{P, L, P, L, L}}, {15, S{P, L, R, L, L}}, {16, S{L, L, P, L, L}},
         {17, S{L, L, L, L, L}}, {18, std::nullopt},     {20, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(PlannedStatuses(c.round), c.statuses) << c.round;

@@ -32,17 +32,15 @@ constexpr Color kRevive{1, 0xb2 / 255.f, 0x3e / 255.f, 1};
 constexpr Color kLeave{0xe7 / 255.f, 0x4c / 255.f, 0x3c / 255.f, 1};
 
 bool Near(Color a, Color b) {
-    return std::abs(a.r - b.r) < 0.01f && std::abs(a.g - b.g) < 0.01f &&
-           std::abs(a.b - b.b) < 0.01f;
+    return std::abs(a.r - b.r) < 0.01f && std::abs(a.g - b.g) < 0.01f && std::abs(a.b - b.b) < 0.01f;
 }
 
 class RoyaleTest : public ::testing::Test {
-  protected:
+protected:
     // The scene offline: the entry screen shows with the offline panel, which does not
     // stop the royale.
     void Load() {
-        Settings::Set("probeUrl",
-                      "http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/health");
+        Settings::Set("probeUrl", "http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/health");
         ASSERT_TRUE(h.Load("Game_Royale"));
         h.Frames(2);
         c = h.Get<RoyaleController>("Logic");
@@ -90,8 +88,7 @@ class RoyaleTest : public ::testing::Test {
         return TextAt("Canvas/RoundResult/Panel/Player_" + std::to_string(player) + "/Status");
     }
     Color RowColor(int player) {
-        return h.Get<Text>("Canvas/RoundResult/Panel/Player_" + std::to_string(player) + "/Status")
-            ->color;
+        return h.Get<Text>("Canvas/RoundResult/Panel/Player_" + std::to_string(player) + "/Status")->color;
     }
     std::vector<std::string> Rows() {
         std::vector<std::string> r;
@@ -127,8 +124,7 @@ TEST_F(RoyaleTest, EntryWithNoCoinsIsFreeAndLeadsThroughPlayersAndBankToRoundOne
     const auto flags = royale::BotFlagFields();
     for (int i = 0; i < royale::kOpponents; ++i) {
         EXPECT_EQ(*flags[static_cast<std::size_t>(i)], first + i);
-        EXPECT_EQ(*names[static_cast<std::size_t>(i)],
-                  c->botNames[static_cast<std::size_t>(first + i)]);
+        EXPECT_EQ(*names[static_cast<std::size_t>(i)], c->botNames[static_cast<std::size_t>(first + i)]);
         EXPECT_EQ(TextAt("Canvas/Players/Player_" + std::to_string(i + 2) + "/Name"),
                   c->botNames[static_cast<std::size_t>(first + i)]);
     }
@@ -210,8 +206,7 @@ TEST_F(RoyaleTest, AWholeMatchSurvivedFollowsThePlanAndPaysThePool) {
     Play(2);
     EXPECT_EQ(Params::currentRoyaleRound, 18);
     const auto after17 = Rows();
-    EXPECT_EQ(after17,
-              (std::vector<std::string>{"PASSED", "LEAVE", "LEAVE", "LEAVE", "LEAVE", "LEAVE"}));
+    EXPECT_EQ(after17, (std::vector<std::string>{"PASSED", "LEAVE", "LEAVE", "LEAVE", "LEAVE", "LEAVE"}));
     Play(2);
     EXPECT_EQ(Rows(), after17);
     // Round 20 answered right: first place, and the pool is in the wallet at once.
@@ -250,8 +245,7 @@ TEST_F(RoyaleTest, TheThirdMissEndsTheMatchInThePlaceOfThoseStillIn) {
     EXPECT_TRUE(Params::playerAnswered);
     EXPECT_FALSE(Params::guess);
     EXPECT_EQ(a->lives(), 2);
-    const std::string rightSlot =
-        "Canvas/Game/Answers/Answer_" + std::to_string(Params::correctRoyaleAnswer) + "/Name";
+    const std::string rightSlot = "Canvas/Game/Answers/Answer_" + std::to_string(Params::correctRoyaleAnswer) + "/Name";
     EXPECT_TRUE(Near(h.Get<Text>(rightSlot)->color, kPassed));
     a->ChooseAnswerHp(Params::correctRoyaleAnswer);  // too late: nothing changes
     EXPECT_EQ(a->rightAnswers(), 8);

@@ -7,9 +7,8 @@ namespace {
 class Accounts : public StorageTest {};
 
 TEST_P(Accounts, RegisterThenLoginAndTheFirstLoginIsNew) {
-    const Reply registered = B().Post(
-        "/v1/register",
-        {{"email", "Abc123@Auto.Example"}, {"password", "pass-word-1"}, {"country", "SE"}});
+    const Reply registered =
+        B().Post("/v1/register", {{"email", "Abc123@Auto.Example"}, {"password", "pass-word-1"}, {"country", "SE"}});
     ASSERT_EQ(registered.status, 201) << registered.body;
     const std::string id = registered.body["playerId"];
     EXPECT_EQ(id.size(), 16u);
@@ -17,18 +16,14 @@ TEST_P(Accounts, RegisterThenLoginAndTheFirstLoginIsNew) {
     EXPECT_EQ(B().Get("/v1/profile", registered.body["sessionToken"]).body["playerId"], id);
 
     // Addresses are the same whatever their case.
-    EXPECT_EQ(
-        B().Post("/v1/register", {{"email", "abc123@auto.example"}, {"password", "other-pass"}})
-            .body["error"],
-        "EmailAddressNotAvailable");
+    EXPECT_EQ(B().Post("/v1/register", {{"email", "abc123@auto.example"}, {"password", "other-pass"}}).body["error"],
+              "EmailAddressNotAvailable");
 
-    const Reply first =
-        B().Post("/v1/login", {{"email", "abc123@auto.example"}, {"password", "pass-word-1"}});
+    const Reply first = B().Post("/v1/login", {{"email", "abc123@auto.example"}, {"password", "pass-word-1"}});
     ASSERT_EQ(first.status, 200) << first.body;
     EXPECT_EQ(first.body["playerId"], id);
     EXPECT_EQ(first.body["newlyCreated"], true);
-    const Reply second =
-        B().Post("/v1/login", {{"email", "abc123@auto.example"}, {"password", "pass-word-1"}});
+    const Reply second = B().Post("/v1/login", {{"email", "abc123@auto.example"}, {"password", "pass-word-1"}});
     EXPECT_EQ(second.body["newlyCreated"], false);
     EXPECT_NE(second.body["sessionToken"], first.body["sessionToken"]);
 
@@ -38,10 +33,8 @@ TEST_P(Accounts, RegisterThenLoginAndTheFirstLoginIsNew) {
 
 TEST_P(Accounts, WrongOrUnknownCredentialsAreOneAnswer) {
     B().NewPlayer("known@auto.example");
-    const Reply wrong =
-        B().Post("/v1/login", {{"email", "known@auto.example"}, {"password", "wrong-pass"}});
-    const Reply unknown =
-        B().Post("/v1/login", {{"email", "nobody@auto.example"}, {"password", "secret-pass"}});
+    const Reply wrong = B().Post("/v1/login", {{"email", "known@auto.example"}, {"password", "wrong-pass"}});
+    const Reply unknown = B().Post("/v1/login", {{"email", "nobody@auto.example"}, {"password", "secret-pass"}});
     EXPECT_EQ(wrong.status, 401);
     EXPECT_EQ(unknown.status, 401);
     EXPECT_EQ(wrong.body, unknown.body);
@@ -70,8 +63,7 @@ TEST_P(Accounts, SessionsMustBeRealAndUnexpired) {
 
     EXPECT_EQ(B().Get("/v1/profile").body["error"], "NotLoggedIn");
     const std::string forged = NewSessionToken();
-    for (const std::string& bad :
-         {forged, token.substr(1), token + "0", std::string("x' OR '1'='1")}) {
+    for (const std::string& bad : {forged, token.substr(1), token + "0", std::string("x' OR '1'='1")}) {
         const Reply reply = B().Get("/v1/profile", bad);
         EXPECT_EQ(reply.status, 401) << bad;
         EXPECT_EQ(reply.body["error"], "InvalidSession");
@@ -84,8 +76,7 @@ TEST_P(Accounts, SessionsMustBeRealAndUnexpired) {
     B().AdvanceSeconds(1);
     EXPECT_EQ(B().Get("/v1/profile", token).body["error"], "InvalidSession");
     // A new login after expiry works and purges the dead session.
-    const Reply again =
-        B().Post("/v1/login", {{"email", "tok@auto.example"}, {"password", "secret-pass"}});
+    const Reply again = B().Post("/v1/login", {{"email", "tok@auto.example"}, {"password", "secret-pass"}});
     EXPECT_EQ(B().Get("/v1/profile", again.body["sessionToken"]).status, 200);
     EXPECT_FALSE(B().Store().SessionPlayer(TokenDigest(token), 0));
 }
@@ -101,12 +92,10 @@ TEST_P(Accounts, DisplayNameIsCheckedAndOnlyTheOwnersToSet) {
         EXPECT_EQ(B().Post("/v1/display-name", {{"displayName", name}}, token).status, 400) << name;
     }
     // JSON refuses invalid UTF-8 before any handler sees it.
-    EXPECT_EQ(Request(B().Port(), "POST", "/v1/display-name", "{\"displayName\":\"\xFF\"}", token)
-                  .body["error"],
+    EXPECT_EQ(Request(B().Port(), "POST", "/v1/display-name", "{\"displayName\":\"\xFF\"}", token).body["error"],
               "MalformedBody");
 
-    const Reply foreign =
-        B().Post("/v1/display-name", {{"displayName", "HIJACK"}, {"playerId", otherId}}, token);
+    const Reply foreign = B().Post("/v1/display-name", {{"displayName", "HIJACK"}, {"playerId", otherId}}, token);
     EXPECT_EQ(foreign.status, 403);
     EXPECT_EQ(B().Get("/v1/profile?playerId=" + otherId, token).body["displayName"], "");
     EXPECT_EQ(B().Get("/v1/profile?playerId=" + id, token).body["displayName"], "PLAYER4711");
@@ -122,18 +111,10 @@ TEST_P(Accounts, SqlMetacharactersAreJustText) {
         EXPECT_EQ(B().Get("/v1/profile", token).body["displayName"], name);
     }
     ASSERT_EQ(B().Post("/v1/display-name", {{"displayName", "a\"b\\c"}}, token).status, 200);
-    ASSERT_EQ(
-        B().Post("/v1/statistics", {{"statistics", {{{"name", "rating"}, {"value", 4}}}}}, token)
-            .status,
-        200);
-    EXPECT_EQ(B().Get("/v1/leaderboard?statistic=rating", token).body["entries"][0]["displayName"],
-              "a\"b\\c");
-    EXPECT_EQ(
-        B().Post("/v1/user-data", {{"data", {{"TheName", "x'); DELETE FROM players;--"}}}}, token)
-            .status,
-        200);
-    EXPECT_EQ(B().Get("/v1/user-data", token).body["data"]["TheName"]["value"],
-              "x'); DELETE FROM players;--");
+    ASSERT_EQ(B().Post("/v1/statistics", {{"statistics", {{{"name", "rating"}, {"value", 4}}}}}, token).status, 200);
+    EXPECT_EQ(B().Get("/v1/leaderboard?statistic=rating", token).body["entries"][0]["displayName"], "a\"b\\c");
+    EXPECT_EQ(B().Post("/v1/user-data", {{"data", {{"TheName", "x'); DELETE FROM players;--"}}}}, token).status, 200);
+    EXPECT_EQ(B().Get("/v1/user-data", token).body["data"]["TheName"]["value"], "x'); DELETE FROM players;--");
     EXPECT_EQ(B().Get("/v1/profile?playerId=" + id + "'%20OR%20'1'='1", token).status, 404);
     EXPECT_EQ(B().Get("/v1/leaderboard?statistic=rating'%20OR%20'1'='1", token).status, 400);
     // Everyone is still there.
@@ -144,13 +125,9 @@ TEST_P(Accounts, SqlMetacharactersAreJustText) {
 TEST_P(Accounts, UserDataShowsOthersOnlyItsPublicKeys) {
     const auto [id, token] = B().NewPlayer("data@auto.example");
     const auto [otherId, otherToken] = B().NewPlayer("peek@auto.example");
-    ASSERT_EQ(B().Post("/v1/user-data",
-                       {{"data", {{"TheName", "PLAYER12"}}}, {"permission", "Public"}}, token)
-                  .status,
+    ASSERT_EQ(B().Post("/v1/user-data", {{"data", {{"TheName", "PLAYER12"}}}, {"permission", "Public"}}, token).status,
               200);
-    ASSERT_EQ(B().Post("/v1/user-data", {{"data", {{"Secret", "mine"}}}, {"permission", "Private"}},
-                       token)
-                  .status,
+    ASSERT_EQ(B().Post("/v1/user-data", {{"data", {{"Secret", "mine"}}}, {"permission", "Private"}}, token).status,
               200);
 
     const auto own = B().Get("/v1/user-data", token).body["data"];
@@ -168,16 +145,14 @@ TEST_P(Accounts, UserDataShowsOthersOnlyItsPublicKeys) {
         {{"data", {{"k", "v"}}}, {"permission", "Everyone"}},
         {{"data", {{"k", "v"}}}, {"playerId", otherId}},
     };
-    for (const auto& body : bad)
-        EXPECT_GE(B().Post("/v1/user-data", body, token).status, 400) << body;
+    for (const auto& body : bad) EXPECT_GE(B().Post("/v1/user-data", body, token).status, 400) << body;
     EXPECT_TRUE(B().Get("/v1/user-data", otherToken).body["data"].empty());
 }
 
 TEST_P(Accounts, ProfileOfAnUnknownPlayerIsNotFound) {
     const auto [id, token] = B().NewPlayer("who@auto.example", "");
     EXPECT_EQ(B().Get("/v1/profile", token).body["locations"], nlohmann::json::array());
-    EXPECT_EQ(B().Get("/v1/profile?playerId=ffffffffffffffff", token).body["error"],
-              "PlayerNotFound");
+    EXPECT_EQ(B().Get("/v1/profile?playerId=ffffffffffffffff", token).body["error"], "PlayerNotFound");
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, Accounts, ::testing::Values("sqlite", "postgresql"), ParamName);

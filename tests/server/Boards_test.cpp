@@ -5,11 +5,10 @@ namespace vorna::server::test {
 namespace {
 
 class Boards : public StorageTest {
-  protected:
+protected:
     Reply PostStat(const std::string& token, const std::string& name, const nlohmann::json& value) {
-        return B().Post(
-            "/v1/statistics",
-            {{"statistics", nlohmann::json::array({{{"name", name}, {"value", value}}})}}, token);
+        return B().Post("/v1/statistics", {{"statistics", nlohmann::json::array({{{"name", name}, {"value", value}}})}},
+                        token);
     }
     nlohmann::json Board(const std::string& token, const std::string& query) {
         const Reply reply = B().Get("/v1/leaderboard?" + query, token);
@@ -70,9 +69,8 @@ TEST_P(Boards, AtMostAHundredEntries) {
     ASSERT_EQ(entries.size(), 100u);
     EXPECT_EQ(entries[0]["value"], 101);
     EXPECT_EQ(entries[99]["value"], 2);
-    for (const char* bad :
-         {"statistic=rating&max=101", "statistic=rating&max=0", "statistic=rating&start=-1",
-          "statistic=rating&start=x", "statistic=rating&max=5abc", "statistic=gold", ""}) {
+    for (const char* bad : {"statistic=rating&max=101", "statistic=rating&max=0", "statistic=rating&start=-1",
+                            "statistic=rating&start=x", "statistic=rating&max=5abc", "statistic=gold", ""}) {
         EXPECT_EQ(B().Get(std::string("/v1/leaderboard?") + bad, token).status, 400) << bad;
     }
 }
@@ -95,8 +93,7 @@ TEST_P(Boards, BadStatisticsChangeNothing) {
            {{"name", "rating"}, {"value", 8}}}}},
         {{"statistics", "rating=8"}},
     };
-    for (const auto& body : bad)
-        EXPECT_EQ(B().Post("/v1/statistics", body, ta).status, 400) << body;
+    for (const auto& body : bad) EXPECT_EQ(B().Post("/v1/statistics", body, ta).status, 400) << body;
     EXPECT_EQ(Board(ta, "statistic=rating")[0]["value"], 7);
     EXPECT_EQ(PostStat(ta, "rating", 2147483647LL).status, 200);
     EXPECT_EQ(PostStat(ta, "duel_rating", -2147483648LL).status, 200);
@@ -107,8 +104,7 @@ TEST_P(Boards, APlayerPostsOnlyItsOwnStatistics) {
     const auto [b, tb] = B().NewPlayer("b@auto.example");
     ASSERT_EQ(PostStat(tb, "rating", 5).status, 200);
     const Reply foreign =
-        B().Post("/v1/statistics",
-                 {{"playerId", b}, {"statistics", {{{"name", "rating"}, {"value", 999}}}}}, ta);
+        B().Post("/v1/statistics", {{"playerId", b}, {"statistics", {{{"name", "rating"}, {"value", 999}}}}}, ta);
     EXPECT_EQ(foreign.status, 403);
     EXPECT_EQ(foreign.body["error"], "NotAllowed");
     const auto entries = Board(ta, "statistic=rating");
@@ -116,10 +112,9 @@ TEST_P(Boards, APlayerPostsOnlyItsOwnStatistics) {
     EXPECT_EQ(entries[0]["playerId"], b);
     EXPECT_EQ(entries[0]["value"], 5);
     // Naming oneself is fine.
-    EXPECT_EQ(B().Post("/v1/statistics",
-                       {{"playerId", a}, {"statistics", {{{"name", "rating"}, {"value", 1}}}}}, ta)
-                  .status,
-              200);
+    EXPECT_EQ(
+        B().Post("/v1/statistics", {{"playerId", a}, {"statistics", {{{"name", "rating"}, {"value", 1}}}}}, ta).status,
+        200);
     EXPECT_EQ(PostStat("", "rating", 1).status, 401);
 }
 
@@ -128,8 +123,7 @@ TEST_P(Boards, ReportsCountPlayersPerCar) {
     const auto [b, tb] = B().NewPlayer("b@auto.example");
     for (const auto& [token, car] : std::vector<std::pair<std::string, std::string>>{
              {ta, "Kestrel GT"}, {ta, "Kestrel GT"}, {tb, "Kestrel GT"}, {tb, "Ardea 2"}}) {
-        EXPECT_EQ(B().Post("/v1/reports", {{"car", car}, {"reason", "wrong year"}}, token).status,
-                  201);
+        EXPECT_EQ(B().Post("/v1/reports", {{"car", car}, {"reason", "wrong year"}}, token).status, 201);
     }
     EXPECT_EQ(B().Post("/v1/reports", {{"car", ""}}, ta).status, 400);
     EXPECT_EQ(B().Post("/v1/reports", {{"car", std::string(101, 'c')}}, ta).status, 400);

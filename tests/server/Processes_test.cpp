@@ -32,20 +32,17 @@ TEST_P(Processes, DataOutlivesTheProcessAndReportsListTheMostReportedCars) {
     {
         ServerProcess server({"--listen", "127.0.0.1:0", "--db", db, "--hash-memory", "256"}, true);
         const auto port = server.Port();
-        ASSERT_EQ(Request(port, "POST", "/v1/register",
-                          R"({"email":"keep@auto.example","password":"secret-pass"})")
-                      .status,
-                  201);
-        const Reply login = Request(port, "POST", "/v1/login",
-                                    R"({"email":"keep@auto.example","password":"secret-pass"})");
+        ASSERT_EQ(
+            Request(port, "POST", "/v1/register", R"({"email":"keep@auto.example","password":"secret-pass"})").status,
+            201);
+        const Reply login =
+            Request(port, "POST", "/v1/login", R"({"email":"keep@auto.example","password":"secret-pass"})");
         token = login.body["sessionToken"];
-        ASSERT_EQ(Request(port, "POST", "/v1/reports", R"({"car":"Kestrel GT"})", token).status,
-                  201);
+        ASSERT_EQ(Request(port, "POST", "/v1/reports", R"({"car":"Kestrel GT"})", token).status, 201);
         ASSERT_EQ(Request(port, "POST", "/v1/reports", R"({"car":"Ardea 2"})", token).status, 201);
-        ASSERT_EQ(Request(port, "POST", "/v1/statistics",
-                          R"({"statistics":[{"name":"rating","value":12}]})", token)
-                      .status,
-                  200);
+        ASSERT_EQ(
+            Request(port, "POST", "/v1/statistics", R"({"statistics":[{"name":"rating","value":12}]})", token).status,
+            200);
     }
     ServerProcess again({"--listen", "127.0.0.1:0", "--db", db}, true);
     const Reply board = Request(again.Port(), "GET", "/v1/leaderboard?statistic=rating", {}, token);
@@ -70,8 +67,7 @@ TEST_P(Processes, ADatabaseFromANewerServerIsRefused) {
             PQfinish(conn);
         } else {
             const std::string path = backend.DbAddress().substr(7);
-            const std::string command =
-                "sqlite3 '" + path + "' 'INSERT INTO schema_version VALUES (99)'";
+            const std::string command = "sqlite3 '" + path + "' 'INSERT INTO schema_version VALUES (99)'";
             if (std::system(command.c_str()) != 0) GTEST_SKIP() << "no sqlite3 program";
         }
     }
@@ -93,17 +89,16 @@ TEST_P(SharedPostgres, TwoProcessesServeOneDatabase) {
                   .status,
               201);
     // Registered on one, logged in on the other; that session works on either.
-    const Reply login = Request(second.Port(), "POST", "/v1/login",
-                                R"({"email":"both@auto.example","password":"secret-pass"})");
+    const Reply login =
+        Request(second.Port(), "POST", "/v1/login", R"({"email":"both@auto.example","password":"secret-pass"})");
     ASSERT_EQ(login.status, 200);
     EXPECT_EQ(login.body["newlyCreated"], true);
     const std::string token = login.body["sessionToken"];
-    ASSERT_EQ(Request(first.Port(), "POST", "/v1/statistics",
-                      R"({"statistics":[{"name":"duel_rating","value":3}]})", token)
-                  .status,
-              200);
-    const Reply board =
-        Request(second.Port(), "GET", "/v1/leaderboard?statistic=duel_rating", {}, token);
+    ASSERT_EQ(
+        Request(first.Port(), "POST", "/v1/statistics", R"({"statistics":[{"name":"duel_rating","value":3}]})", token)
+            .status,
+        200);
+    const Reply board = Request(second.Port(), "GET", "/v1/leaderboard?statistic=duel_rating", {}, token);
     ASSERT_EQ(board.body["entries"].size(), 1u);
     EXPECT_EQ(board.body["entries"][0]["country"], "NO");
 
@@ -113,21 +108,18 @@ TEST_P(SharedPostgres, TwoProcessesServeOneDatabase) {
         writers.emplace_back([&, w] {
             const auto port = w == 0 ? first.Port() : second.Port();
             for (int i = 0; i < 10; ++i) {
-                const std::string email =
-                    "w" + std::to_string(w) + "-" + std::to_string(i) + "@a.example";
-                EXPECT_EQ(
-                    Request(port, "POST", "/v1/register",
-                            nlohmann::json{{"email", email}, {"password", "secret-pass"}}.dump())
-                        .status,
-                    201);
+                const std::string email = "w" + std::to_string(w) + "-" + std::to_string(i) + "@a.example";
+                EXPECT_EQ(Request(port, "POST", "/v1/register",
+                                  nlohmann::json{{"email", email}, {"password", "secret-pass"}}.dump())
+                              .status,
+                          201);
             }
         });
     }
     for (auto& writer : writers) writer.join();
     for (int w = 0; w < 2; ++w) {
         for (int i = 0; i < 10; ++i) {
-            EXPECT_TRUE(B().Store().FindAccount("w" + std::to_string(w) + "-" + std::to_string(i) +
-                                                "@a.example"));
+            EXPECT_TRUE(B().Store().FindAccount("w" + std::to_string(w) + "-" + std::to_string(i) + "@a.example"));
         }
     }
 }

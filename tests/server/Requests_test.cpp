@@ -40,13 +40,10 @@ TEST_P(Requests, BrokenInputGetsAJsonErrorAndTheServerStaysUp) {
                           "99999999\r\n\r\n{")
                   .find("413"),
               std::string::npos);
-    EXPECT_NE(
-        RawExchange(port, "GET /health HTTP/1.1\r\nX: " + std::string(20000, 'a') + "\r\n\r\n")
-            .find("431"),
-        std::string::npos);
-    EXPECT_NE(
-        RawExchange(port, "POST /v1/login HTTP/1.1\r\nContent-Length: -5\r\n\r\n").find("400"),
-        std::string::npos);
+    EXPECT_NE(RawExchange(port, "GET /health HTTP/1.1\r\nX: " + std::string(20000, 'a') + "\r\n\r\n").find("431"),
+              std::string::npos);
+    EXPECT_NE(RawExchange(port, "POST /v1/login HTTP/1.1\r\nContent-Length: -5\r\n\r\n").find("400"),
+              std::string::npos);
 
     const Reply health = Request(port, "GET", "/health");
     EXPECT_EQ(health.status, 200);
@@ -59,8 +56,7 @@ TEST_P(Requests, KeepAliveServesSeveralRequestsOnOneConnection) {
         "Connection: close\r\n\r\n";
     const std::string answer = RawExchange(B().Port(), two);
     std::size_t count = 0;
-    for (auto at = answer.find("HTTP/1.1 200"); at != std::string::npos;
-         at = answer.find("HTTP/1.1 200", at + 1)) {
+    for (auto at = answer.find("HTTP/1.1 200"); at != std::string::npos; at = answer.find("HTTP/1.1 200", at + 1)) {
         ++count;
     }
     EXPECT_EQ(count, 2u);
@@ -69,10 +65,9 @@ TEST_P(Requests, KeepAliveServesSeveralRequestsOnOneConnection) {
 INSTANTIATE_TEST_SUITE_P(Storage, Requests, ::testing::Values("sqlite", "postgresql"), ParamName);
 
 class RateLimits : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
-        folder_ = std::filesystem::path(::testing::TempDir()) /
-                  ("vorna-limits-" + std::to_string(::getpid()));
+        folder_ = std::filesystem::path(::testing::TempDir()) / ("vorna-limits-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }

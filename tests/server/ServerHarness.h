@@ -52,8 +52,7 @@ inline Reply Request(std::uint16_t port, const std::string& method, const std::s
     namespace http = beast::http;
     boost::asio::io_context context;
     beast::tcp_stream stream(context);
-    stream.connect(
-        boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port));
+    stream.connect(boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port));
     http::request<http::string_body> request(http::string_to_verb(method), target, 11);
     request.set(http::field::host, "127.0.0.1");
     if (!token.empty()) request.set(http::field::authorization, "Bearer " + token);
@@ -80,8 +79,7 @@ inline Reply Request(std::uint16_t port, const std::string& method, const std::s
 inline std::string RawExchange(std::uint16_t port, const std::string& bytes) {
     boost::asio::io_context context;
     boost::asio::ip::tcp::socket socket(context);
-    socket.connect(
-        boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port));
+    socket.connect(boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port));
     boost::asio::write(socket, boost::asio::buffer(bytes));
     socket.shutdown(boost::asio::ip::tcp::socket::shutdown_send);
     std::string answer;
@@ -97,7 +95,7 @@ inline std::string PostgresAddress() {
 
 // A schema of its own in the test cluster, dropped at the end; its address selects it.
 class PostgresSchema {
-  public:
+public:
     PostgresSchema() : name_("t" + RandomHex(8)) {
         Exec("CREATE SCHEMA " + name_);
         const char* joiner = PostgresAddress().find('?') == std::string::npos ? "?" : "&";
@@ -106,7 +104,7 @@ class PostgresSchema {
     ~PostgresSchema() { Exec("DROP SCHEMA " + name_ + " CASCADE"); }
     const std::string& Address() const { return address_; }
 
-  private:
+private:
     void Exec(const std::string& sql) const {
         PGconn* conn = PQconnectdb(PostgresAddress().c_str());
         PGresult* result = PQexec(conn, ("SET client_min_messages = warning; " + sql).c_str());
@@ -128,10 +126,9 @@ inline ServiceConfig TestConfig() {
 }
 
 class Backend {
-  public:
+public:
     // kind: "sqlite" or "postgresql"; `folder` holds the SQLite file.
-    Backend(const std::string& kind, const std::filesystem::path& folder,
-            ServiceConfig config = TestConfig())
+    Backend(const std::string& kind, const std::filesystem::path& folder, ServiceConfig config = TestConfig())
         : clock_(std::make_shared<std::atomic<std::int64_t>>(1'800'000'000'000)), nowMs_(*clock_) {
         if (kind == "postgresql") {
             schema_ = std::make_unique<PostgresSchema>();
@@ -159,22 +156,20 @@ class Backend {
     Reply Get(const std::string& target, const std::string& token = {}) {
         return Request(Port(), "GET", target, {}, token);
     }
-    Reply Post(const std::string& target, const nlohmann::json& body,
-               const std::string& token = {}) {
+    Reply Post(const std::string& target, const nlohmann::json& body, const std::string& token = {}) {
         return Request(Port(), "POST", target, body.dump(), token);
     }
     // Registers and logs in; returns {playerId, token}.
-    std::pair<std::string, std::string> NewPlayer(const std::string& email,
-                                                  const std::string& country = "FI") {
-        const Reply registered = Post(
-            "/v1/register", {{"email", email}, {"password", "secret-pass"}, {"country", country}});
+    std::pair<std::string, std::string> NewPlayer(const std::string& email, const std::string& country = "FI") {
+        const Reply registered =
+            Post("/v1/register", {{"email", email}, {"password", "secret-pass"}, {"country", country}});
         EXPECT_EQ(registered.status, 201) << registered.body;
         const Reply login = Post("/v1/login", {{"email", email}, {"password", "secret-pass"}});
         EXPECT_EQ(login.status, 200) << login.body;
         return {login.body.value("playerId", ""), login.body.value("sessionToken", "")};
     }
 
-  private:
+private:
     std::unique_ptr<PostgresSchema> schema_;
     std::string dbAddress_;
     std::unique_ptr<Storage> storage_;
@@ -187,7 +182,7 @@ class Backend {
 // A vorna-server child process; stopped (SIGTERM) when this goes away. With `serve`,
 // waits for its "listening" line and reads the port from it.
 class ServerProcess {
-  public:
+public:
     ServerProcess(const std::vector<std::string>& args, bool serve) {
         int out[2];
         int err[2];
@@ -204,8 +199,7 @@ class ServerProcess {
         std::vector<char*> argv;
         for (auto& arg : all) argv.push_back(arg.data());
         argv.push_back(nullptr);
-        EXPECT_EQ(posix_spawn(&pid_, VORNA_SERVER_BINARY, &actions, nullptr, argv.data(), environ),
-                  0);
+        EXPECT_EQ(posix_spawn(&pid_, VORNA_SERVER_BINARY, &actions, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
         close(err[1]);
@@ -250,7 +244,7 @@ class ServerProcess {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-  private:
+private:
     static void ReadAll(int fd, std::string* into) {
         char chunk[4096];
         for (ssize_t got; (got = read(fd, chunk, sizeof chunk)) > 0;) {
@@ -266,7 +260,7 @@ class ServerProcess {
 
 // Base for tests run once per storage.
 class StorageTest : public ::testing::TestWithParam<std::string> {
-  protected:
+protected:
     void SetUp() override {
         if (GetParam() == "postgresql" && PostgresAddress().empty()) {
             GTEST_SKIP() << "VORNA_TEST_POSTGRES is not set (scripts/test.sh starts a cluster); "
@@ -277,8 +271,8 @@ class StorageTest : public ::testing::TestWithParam<std::string> {
         for (char& c : name) {
             if (c == '/') c = '_';
         }
-        folder_ = std::filesystem::path(::testing::TempDir()) /
-                  ("vorna-server-" + std::to_string(::getpid()) + "-" + name);
+        folder_ =
+            std::filesystem::path(::testing::TempDir()) / ("vorna-server-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(folder_);
         backend_ = std::make_unique<Backend>(GetParam(), folder_);
     }
@@ -291,8 +285,6 @@ class StorageTest : public ::testing::TestWithParam<std::string> {
     std::unique_ptr<Backend> backend_;
 };
 
-inline std::string ParamName(const ::testing::TestParamInfo<std::string>& info) {
-    return info.param;
-}
+inline std::string ParamName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
 
 }  // namespace vorna::server::test

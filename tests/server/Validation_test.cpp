@@ -60,8 +60,7 @@ TEST(Credentials, HashesVerifyOnlyTheirOwnPassword) {
     EXPECT_TRUE(VerifyPassword("correct horse", hash));
     EXPECT_FALSE(VerifyPassword("correct horsf", hash));
     // Salted: the same password hashes differently each time.
-    EXPECT_NE(HashPassword("correct horse", HashCost{1, 256, 1}),
-              HashPassword("correct horse", HashCost{1, 256, 1}));
+    EXPECT_NE(HashPassword("correct horse", HashCost{1, 256, 1}), HashPassword("correct horse", HashCost{1, 256, 1}));
 }
 
 TEST(Credentials, TokensAre256RandomBitsAndKeptAsDigests) {

@@ -35,7 +35,7 @@ void Settle(GameHarness& game) {
 
 // The main menu with the tutorial done, its start-up's requests answered.
 class MainMenu : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ::setenv("LANG", "fi_FI.UTF-8", 1);
         ::unsetenv("LC_ALL");
@@ -63,8 +63,8 @@ TEST_F(MainMenu, AFreshInstallRegistersLogsInAndKnowsItsCountry) {
     GameHarness game;
     Start(game);
     EXPECT_EQ(Prefs::GetInt(keys::Registered), 1);
-    EXPECT_TRUE(std::regex_match(Prefs::GetString(keys::Email),
-                                 std::regex("[A-Za-z0-9]{10,14}@players\\.vorna\\.example")))
+    EXPECT_TRUE(
+        std::regex_match(Prefs::GetString(keys::Email), std::regex("[A-Za-z0-9]{10,14}@players\\.vorna\\.example")))
         << Prefs::GetString(keys::Email);
     std::smatch number;
     const std::string name = Prefs::GetString(keys::PlayerName);
@@ -96,8 +96,7 @@ TEST_F(MainMenu, TheNextStartLogsIntoTheSameAccountAndPostsTheCurrentValues) {
     EXPECT_EQ(Prefs::GetString(keys::Id), id);
     EXPECT_FALSE(Log::Contains("Try to register"));
     EXPECT_TRUE(Log::Contains("existing account"));
-    for (const auto& [statistic, value] :
-         {std::pair{"rating", 7}, {"puzzle_rating", 3}, {"duel_rating", 2}}) {
+    for (const auto& [statistic, value] : {std::pair{"rating", 7}, {"puzzle_rating", 3}, {"duel_rating", 2}}) {
         const auto entries = Board(game, statistic);
         ASSERT_EQ(entries.size(), 1u) << statistic;
         EXPECT_EQ(entries[0].playerId, id);
@@ -215,8 +214,7 @@ TEST_F(MainMenu, ThreeEntriesFillRowsOneToThreeAndTheRestShowPlayer) {
     PlayFabManager* manager = Manager(game);
     ASSERT_EQ(manager->lstLeader.size(), 50u);
     Prefs::SetString(keys::Id, "me");
-    manager->FillRows(
-        {{0, "a", "Anna", "DE", 30}, {1, "me", "PLAYER42", "FI", 20}, {2, "c", "", "", 10}});
+    manager->FillRows({{0, "a", "Anna", "DE", 30}, {1, "me", "PLAYER42", "FI", 20}, {2, "c", "", "", 10}});
     const auto row = [&](int i) { return manager->lstLeader[static_cast<std::size_t>(i)].get(); };
     EXPECT_EQ(row(0)->txtRank->text, "1");
     EXPECT_EQ(row(0)->txtName->text, "Anna");
@@ -242,8 +240,7 @@ TEST(PlayFabManager, IdentifiersHaveTenToFourteenLettersOrDigits) {
         manager.playerID.clear();
         manager.GeneratePlayerID();
         lengths.insert(manager.playerID.size());
-        ASSERT_TRUE(std::regex_match(manager.playerID, std::regex("[A-Za-z0-9]{10,14}")))
-            << manager.playerID;
+        ASSERT_TRUE(std::regex_match(manager.playerID, std::regex("[A-Za-z0-9]{10,14}"))) << manager.playerID;
     }
     EXPECT_EQ(lengths, (std::set<std::size_t>{10, 11, 12, 13, 14}));
 }

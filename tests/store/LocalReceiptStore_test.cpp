@@ -26,9 +26,7 @@ struct Listener : StoreListener {
         delivered.push_back(t);
         return result;
     }
-    void OnPurchaseFailed(const Product&, PurchaseFailureReason reason) override {
-        failures.push_back(reason);
-    }
+    void OnPurchaseFailed(const Product&, PurchaseFailureReason reason) override { failures.push_back(reason); }
 };
 
 std::vector<ProductDefinition> Catalogue() {
@@ -45,8 +43,7 @@ TEST(Ledger, WritesAndTheEntryCommitTogetherAndAnEntryCountsOnce) {
         EXPECT_EQ(store->ApplyOnce("t-1", "coins", {{"Money", 1020}, {"Note", std::string("x")}}),
                   LedgerResult::Applied);
         EXPECT_EQ(store->GetInt("Money"), 1020);
-        EXPECT_EQ(store->ApplyOnce("t-1", "coins", {{"Money", 2020}}),
-                  LedgerResult::AlreadyRecorded);
+        EXPECT_EQ(store->ApplyOnce("t-1", "coins", {{"Money", 2020}}), LedgerResult::AlreadyRecorded);
         EXPECT_EQ(store->GetInt("Money"), 1020);
         store->DeleteAll();  // a progress reset keeps the record of what was paid
         EXPECT_TRUE(store->IsRecorded("t-1"));
@@ -59,7 +56,7 @@ TEST(Ledger, WritesAndTheEntryCommitTogetherAndAnEntryCountsOnce) {
 }
 
 class LocalStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Settings::Set("storePrice_coins", "1,99 €");
         Settings::Set("storePrice_card", "4,99 €");
@@ -89,8 +86,8 @@ TEST_F(LocalStoreTest, ProductsCarryTheirSettingsPriceAndOnlyPricedOnesAreForSal
     EXPECT_FALSE(store->FindProduct("unpriced")->availableToPurchase);
     store->InitiatePurchase("unpriced");
     store->InitiatePurchase("nothing");
-    EXPECT_EQ(listener.failures, (std::vector{PurchaseFailureReason::ProductUnavailable,
-                                              PurchaseFailureReason::ProductUnavailable}));
+    EXPECT_EQ(listener.failures,
+              (std::vector{PurchaseFailureReason::ProductUnavailable, PurchaseFailureReason::ProductUnavailable}));
 }
 
 TEST_F(LocalStoreTest, AConfirmedPurchaseIsKeptAndAnUnfinishedOneIsDeliveredAgain) {

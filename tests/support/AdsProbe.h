@@ -8,7 +8,7 @@
 namespace vorna::test {
 
 class AdsProbe : public Component {
-  public:
+public:
     static inline int interstitials = 0;
     static inline int rewarded = 0;
 
@@ -18,10 +18,9 @@ class AdsProbe : public Component {
             t.name = "AppodealManager";
             t.operations.push_back({"ShowInterstitial", OperationArg::Kind::None,
                                     [](Component&, const OperationArg&) { ++interstitials; }});
-            t.operations.push_back({"ShowRewarded", OperationArg::Kind::None,
-                                    [](Component&, const OperationArg&) { ++rewarded; }});
             t.operations.push_back(
-                {"HideBanner", OperationArg::Kind::None, [](Component&, const OperationArg&) {}});
+                {"ShowRewarded", OperationArg::Kind::None, [](Component&, const OperationArg&) { ++rewarded; }});
+            t.operations.push_back({"HideBanner", OperationArg::Kind::None, [](Component&, const OperationArg&) {}});
             return t;
         }();
         return &info;

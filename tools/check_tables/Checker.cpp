@@ -35,36 +35,34 @@ const std::vector<std::string> kNamedBrands = {"BMW", "MERCEDES", "AUDI",       
                                                "USA", "FERRARI",  "VOLKSWAGEN", "TOYOTA"};
 
 // Phrases that the scenes look up by these exact names.
-const std::vector<std::string> kRequiredPhrases = {
-    "CORRECT",
-    "WRONG",
-    "FAILED!",
-    "LEVEL",
-    "WIN",
-    "ROUND",
-    "BONUS ROUND",
-    "NEXT ROUND",
-    "SEC",
-    "GUESS THE CAR",
-    "GUESS THE CAR MODEL",
-    "GUESS THE CAR YEAR (Beginning production)",
-    "GUESS THE CAR'S POWER",
-    "WHICH CAR IS FASTER ON THE NURBURGRING?",
-    "WHICH CAR HAS FASTER ACCELERATION TO 100 KM/H ?",
-    "wants a rematch",
-    "Waiting...",
-    "BAD",
-    "GOOD!",
-    "EXCELLENT!",
-    "PERFECT!",
-    "VORNA!"};
+const std::vector<std::string> kRequiredPhrases = {"CORRECT",
+                                                   "WRONG",
+                                                   "FAILED!",
+                                                   "LEVEL",
+                                                   "WIN",
+                                                   "ROUND",
+                                                   "BONUS ROUND",
+                                                   "NEXT ROUND",
+                                                   "SEC",
+                                                   "GUESS THE CAR",
+                                                   "GUESS THE CAR MODEL",
+                                                   "GUESS THE CAR YEAR (Beginning production)",
+                                                   "GUESS THE CAR'S POWER",
+                                                   "WHICH CAR IS FASTER ON THE NURBURGRING?",
+                                                   "WHICH CAR HAS FASTER ACCELERATION TO 100 KM/H ?",
+                                                   "wants a rematch",
+                                                   "Waiting...",
+                                                   "BAD",
+                                                   "GOOD!",
+                                                   "EXCELLENT!",
+                                                   "PERFECT!",
+                                                   "VORNA!"};
 
 const std::vector<std::string> kLanguages = {"English", "Russian",    "German",   "Italian",
                                              "Spanish", "Portuguese", "Japanese", "French"};
 
-const std::set<std::string> kBodies = {"sedan",       "coupe",    "hatchback", "wagon",
-                                       "convertible", "roadster", "suv",       "pickup",
-                                       "van",         "supercar", "muscle",    "microcar"};
+const std::set<std::string> kBodies = {"sedan", "coupe",  "hatchback", "wagon",    "convertible", "roadster",
+                                       "suv",   "pickup", "van",       "supercar", "muscle",      "microcar"};
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
@@ -90,8 +88,7 @@ std::optional<long long> ParseNumber(std::string_view s) {
 }
 
 bool IsCountryCode(std::string_view s) {
-    return s.size() == 2 &&
-           std::all_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    return s.size() == 2 && std::all_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
 bool HasLowercaseAscii(std::string_view s) {
@@ -118,7 +115,7 @@ std::vector<const Row*> Complete(const Rows& rows) {
 }
 
 class Checker {
-  public:
+public:
     Checker(const FileReader& read, const Limits& limits) : read_(read), limits_(limits) {}
 
     std::vector<Problem> Run() {
@@ -136,7 +133,7 @@ class Checker {
         return std::move(problems_);
     }
 
-  private:
+private:
     void Refuse(const std::string& file, std::size_t line, std::string message) {
         problems_.push_back({file, line, std::move(message)});
     }
@@ -169,8 +166,8 @@ class Checker {
             const bool complete = r.values.size() == header.size();
             if (!complete) {
                 Refuse(file, r.line,
-                       std::to_string(r.values.size()) + " values, expected " +
-                           std::to_string(header.size()) + " (" + Join(header) + ")");
+                       std::to_string(r.values.size()) + " values, expected " + std::to_string(header.size()) + " (" +
+                           Join(header) + ")");
             }
             rows.push_back({r.line, std::move(r.values), complete});
         }
@@ -193,14 +190,12 @@ class Checker {
                 continue;
             }
             if (auto seen = lines.find(*id); seen != lines.end()) {
-                Refuse(file, r.line,
-                       "id " + r[0] + " repeats line " + std::to_string(seen->second));
+                Refuse(file, r.line, "id " + r[0] + " repeats line " + std::to_string(seen->second));
                 whole = false;
                 continue;
             }
             if (*id != expected) {
-                Refuse(file, r.line,
-                       "id " + r[0] + " where " + std::to_string(expected) + " was expected");
+                Refuse(file, r.line, "id " + r[0] + " where " + std::to_string(expected) + " was expected");
                 whole = false;
             }
             lines[*id] = r.line;
@@ -210,17 +205,14 @@ class Checker {
         return {index, whole};
     }
 
-    void CheckCount(const std::string& file, std::size_t count, std::size_t minimum,
-                    const std::string& what) {
+    void CheckCount(const std::string& file, std::size_t count, std::size_t minimum, const std::string& what) {
         if (count < minimum && !missing_.count(file)) {
-            Refuse(file, 1,
-                   std::to_string(count) + " " + what + ", at least " + std::to_string(minimum) +
-                       " needed");
+            Refuse(file, 1, std::to_string(count) + " " + what + ", at least " + std::to_string(minimum) + " needed");
         }
     }
 
-    std::optional<long long> Number(const std::string& file, const Row& r, std::size_t column,
-                                    const std::string& what, long long lo, long long hi) {
+    std::optional<long long> Number(const std::string& file, const Row& r, std::size_t column, const std::string& what,
+                                    long long lo, long long hi) {
         auto v = ParseNumber(r[column]);
         if (!v) {
             Refuse(file, r.line, what + " " + Quoted(r[column]) + " is not a plain decimal number");
@@ -228,38 +220,34 @@ class Checker {
         }
         if (*v < lo || *v > hi) {
             Refuse(file, r.line,
-                   what + " " + r[column] + " is outside " + std::to_string(lo) + ".." +
-                       std::to_string(hi));
+                   what + " " + r[column] + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
             return std::nullopt;
         }
         return v;
     }
 
-    void CheckNotEmpty(const std::string& file, const Row& r, std::size_t column,
-                       const std::string& what) {
+    void CheckNotEmpty(const std::string& file, const Row& r, std::size_t column, const std::string& what) {
         if (r[column].empty()) Refuse(file, r.line, what + " is empty");
     }
 
     // Later rows whose key repeats an earlier row's are refused.
     template <typename KeyOf>
-    void CheckUnique(const std::string& file, const Rows& rows, const std::string& what,
-                     KeyOf keyOf) {
+    void CheckUnique(const std::string& file, const Rows& rows, const std::string& what, KeyOf keyOf) {
         std::map<std::string, std::size_t> seen;
         for (const Row* r : Complete(rows)) {
             std::string key = keyOf(*r);
             auto [it, inserted] = seen.emplace(key, r->line);
             if (!inserted) {
                 Refuse(file, r->line,
-                       "duplicate " + what + " " + Quoted(key) + " (line " +
-                           std::to_string(it->second) + ")");
+                       "duplicate " + what + " " + Quoted(key) + " (line " + std::to_string(it->second) + ")");
             }
         }
     }
 
     // Every group from 1 to `groups` must exist and hold two different values, or the
     // hardcore draw of that group never ends.
-    void CheckGroups(const std::string& file, const Rows& rows, std::size_t groupColumn,
-                     std::size_t valueColumn, long long groups) {
+    void CheckGroups(const std::string& file, const Rows& rows, std::size_t groupColumn, std::size_t valueColumn,
+                     long long groups) {
         if (missing_.count(file)) return;
         std::map<long long, std::set<std::string>> values;
         std::map<long long, std::size_t> firstLine;
@@ -274,8 +262,7 @@ class Checker {
             std::size_t line = firstLine.count(g) ? firstLine[g] : 1;
             Refuse(file, line,
                    "group " + std::to_string(g) +
-                       (values[g].empty() ? " has no rows"
-                                          : " has only one value (" + *values[g].begin() + ")") +
+                       (values[g].empty() ? " has no rows" : " has only one value (" + *values[g].begin() + ")") +
                        ", a pair needs two different values");
         }
     }
@@ -301,8 +288,8 @@ class Checker {
         for (const auto& brand : kNamedBrands) {
             if (brandRows[brand] < limits_.brandRows) {
                 Refuse(kCars, 1,
-                       "brand " + brand + " has " + std::to_string(brandRows[brand]) +
-                           " cars, at least " + std::to_string(limits_.brandRows) + " needed");
+                       "brand " + brand + " has " + std::to_string(brandRows[brand]) + " cars, at least " +
+                           std::to_string(limits_.brandRows) + " needed");
             }
         }
     }
@@ -322,8 +309,7 @@ class Checker {
         }
         if (!rows.empty() && rows.size() != cars_.size()) {
             Refuse(file, rows.back().line,
-                   std::to_string(rows.size()) + " rows, " + kCars + " has " +
-                       std::to_string(cars_.size()));
+                   std::to_string(rows.size()) + " rows, " + kCars + " has " + std::to_string(cars_.size()));
         }
         return true;
     }
@@ -337,14 +323,13 @@ class Checker {
             const Row* car = Car(id);
             if (!car) continue;
             if ((*r)[1].empty() || (*car)[1].find((*r)[1]) == std::string::npos) {
-                Refuse(kModels, r->line,
-                       "model " + Quoted((*r)[1]) + " is not part of car " + std::to_string(id) +
-                           " " + Quoted((*car)[1]));
+                Refuse(
+                    kModels, r->line,
+                    "model " + Quoted((*r)[1]) + " is not part of car " + std::to_string(id) + " " + Quoted((*car)[1]));
             }
             if ((*r)[2] != (*car)[2]) {
                 Refuse(kModels, r->line,
-                       "year " + (*r)[2] + " differs from car " + std::to_string(id) + " (" +
-                           (*car)[2] + ")");
+                       "year " + (*r)[2] + " differs from car " + std::to_string(id) + " (" + (*car)[2] + ")");
             }
         }
     }
@@ -362,9 +347,8 @@ class Checker {
             for (std::size_t c = 1; c < 5; ++c) {
                 if ((*r)[c] != (*car)[c]) {
                     Refuse(kPower, r->line,
-                           std::string(kColumns[c]) + " " + Quoted((*r)[c]) + " disagrees with " +
-                               kCars + " line " + std::to_string(car->line) + " (" +
-                               Quoted((*car)[c]) + ")");
+                           std::string(kColumns[c]) + " " + Quoted((*r)[c]) + " disagrees with " + kCars + " line " +
+                               std::to_string(car->line) + " (" + Quoted((*car)[c]) + ")");
                 }
             }
         }
@@ -379,8 +363,7 @@ class Checker {
                 Refuse(kStyles, r->line, "body " + Quoted((*r)[1]) + " is not known");
             }
             if (!IsCountryCode((*r)[2])) {
-                Refuse(kStyles, r->line,
-                       "country " + Quoted((*r)[2]) + " is not a two-letter code");
+                Refuse(kStyles, r->line, "country " + Quoted((*r)[2]) + " is not a two-letter code");
             }
             Number(kStyles, *r, 3, "era", 1880, 2030);
             // Side doors the picture shows: a coupe's two or a saloon's four.
@@ -398,8 +381,7 @@ class Checker {
             auto era = ParseNumber((*r)[3]);
             auto year = car ? ParseNumber((*car)[2]) : std::nullopt;
             if (era && year && *era != *year / 10 * 10) {
-                Refuse(kStyles, r->line,
-                       "era " + (*r)[3] + " does not hold the car's year " + (*car)[2]);
+                Refuse(kStyles, r->line, "era " + (*r)[3] + " does not hold the car's year " + (*car)[2]);
             }
         }
     }
@@ -413,8 +395,7 @@ class Checker {
             Number(kLaps, *r, 2, "year", 1885, 2030);
             // minutes * 100 + seconds
             if (auto t = Number(kLaps, *r, 3, "time", 500, 1500); t && *t % 100 >= 60) {
-                Refuse(kLaps, r->line,
-                       "time " + (*r)[3] + " has " + std::to_string(*t % 100) + " seconds");
+                Refuse(kLaps, r->line, "time " + (*r)[3] + " has " + std::to_string(*t % 100) + " seconds");
             }
         }
         CheckUnique(kLaps, rows, "car", [](const Row& r) { return r[1] + " " + r[2]; });
@@ -434,8 +415,8 @@ class Checker {
                 Refuse(kAccel, r->line, "img " + Quoted((*r)[1]) + " is not a car of " + kCars);
             } else if ((*r)[2] != (*car)[1] || (*r)[3] != (*car)[2]) {
                 Refuse(kAccel, r->line,
-                       Quoted((*r)[2]) + " " + (*r)[3] + " is not car " + (*r)[1] + " of " + kCars +
-                           " (" + Quoted((*car)[1]) + " " + (*car)[2] + ")");
+                       Quoted((*r)[2]) + " " + (*r)[3] + " is not car " + (*r)[1] + " of " + kCars + " (" +
+                           Quoted((*car)[1]) + " " + (*car)[2] + ")");
             }
         }
         CheckUnique(kAccel, rows, "car", [](const Row& r) { return r[2] + " " + r[3]; });
@@ -457,8 +438,7 @@ class Checker {
                 return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
             });
             if (!plain) {
-                Refuse(kLogos, r->line,
-                       "icon " + Quoted(icon) + " is not a mark name (lower-case letters and digits)");
+                Refuse(kLogos, r->line, "icon " + Quoted(icon) + " is not a mark name (lower-case letters and digits)");
             }
         }
         CheckUnique(kLogos, rows, "brand", [](const Row& r) { return r[1]; });
@@ -472,15 +452,13 @@ class Checker {
         auto rows = Load(kCollection, header);
         CheckIds(kCollection, rows, 0);
         if (rows.size() != 36 && !missing_.count(kCollection)) {
-            Refuse(kCollection, 1,
-                   std::to_string(rows.size()) + " cards, the album has 36 (ids 0..35)");
+            Refuse(kCollection, 1, std::to_string(rows.size()) + " cards, the album has 36 (ids 0..35)");
         }
         for (const Row* r : Complete(rows)) {
             CheckNotEmpty(kCollection, *r, 1, "name");
             Number(kCollection, *r, 2, "year", 1885, 2030);
             for (std::size_t c = 3; c < header.size(); ++c) {
-                if ((*r)[c].empty())
-                    Refuse(kCollection, r->line, "card " + (*r)[0] + " has no " + header[c]);
+                if ((*r)[c].empty()) Refuse(kCollection, r->line, "card " + (*r)[0] + " has no " + header[c]);
             }
         }
         CheckUnique(kCollection, rows, "card", [](const Row& r) { return r[1]; });
@@ -496,9 +474,9 @@ class Checker {
         std::istringstream in(*text);
         std::string line;
         while (std::getline(in, line)) {
-            line.erase(std::remove_if(line.begin(), line.end(),
-                                      [](char c) { return c == ' ' || c == '\r' || c == '\t'; }),
-                       line.end());
+            line.erase(
+                std::remove_if(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\r' || c == '\t'; }),
+                line.end());
             if (!line.empty()) codes.insert(line);
         }
         return codes;
@@ -512,9 +490,8 @@ class Checker {
         for (const Row* r : Complete(rows)) {
             CheckNotEmpty(kOpponents, *r, 1, "name");
             if (!flags.empty() && !flags.count((*r)[2])) {
-                Refuse(
-                    kOpponents, r->line,
-                    "country " + Quoted((*r)[2]) + " has no flag picture (not in " + kFlags + ")");
+                Refuse(kOpponents, r->line,
+                       "country " + Quoted((*r)[2]) + " has no flag picture (not in " + kFlags + ")");
             }
         }
         CheckUnique(kOpponents, rows, "name", [](const Row& r) { return r[1]; });
@@ -572,8 +549,7 @@ class Checker {
             keys.insert((*r)[0]);
             for (std::size_t c = 1; c < header.size(); ++c) {
                 if ((*r)[c].empty()) {
-                    Refuse(kPhrases, r->line,
-                           "phrase " + Quoted((*r)[0]) + " has no " + header[c] + " text");
+                    Refuse(kPhrases, r->line, "phrase " + Quoted((*r)[0]) + " has no " + header[c] + " text");
                 }
             }
         }
@@ -605,9 +581,7 @@ FileReader ReadFromDirectory(std::filesystem::path root) {
     };
 }
 
-std::vector<Problem> CheckAssets(const FileReader& read, const Limits& limits) {
-    return Checker(read, limits).Run();
-}
+std::vector<Problem> CheckAssets(const FileReader& read, const Limits& limits) { return Checker(read, limits).Run(); }
 
 std::string Format(const Problem& problem) {
     return problem.file + ":" + std::to_string(problem.line) + ": " + problem.message;

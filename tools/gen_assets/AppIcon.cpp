@@ -14,11 +14,10 @@ bool DrawIcon(const std::string& full, int size) {
     Canvas c(size, size);
     Path badge;
     badge.RoundRect(16 * s, 16 * s, 480 * s, 480 * s, 104 * s);
-    c.Fill(badge, Paint::Linear({0, 0}, {512 * s, 512 * s},
-                                {{0, Hex(0xE0332E)}, {0.55f, Hex(0x8E1C3A)}, {1, Hex(0x1D2B5C)}}));
+    c.Fill(badge,
+           Paint::Linear({0, 0}, {512 * s, 512 * s}, {{0, Hex(0xE0332E)}, {0.55f, Hex(0x8E1C3A)}, {1, Hex(0x1D2B5C)}}));
     // A soft light from the top left, so the badge does not look flat.
-    c.Fill(badge, Paint::Radial({150 * s, 120 * s}, 330 * s,
-                                {{0, WithAlpha(kWhite, 0.28f)}, {1, kClear}}));
+    c.Fill(badge, Paint::Radial({150 * s, 120 * s}, 330 * s, {{0, WithAlpha(kWhite, 0.28f)}, {1, kClear}}));
 
     const float cx = 256 * s, cy = 266 * s;
     Path wheel;
@@ -41,8 +40,7 @@ bool DrawIcon(const std::string& full, int size) {
 
 void AddAppIconJobs(Jobs& jobs) {
     for (int size : {48, 128, 256, 512}) {
-        jobs.push_back({"icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
-                            "/apps/vorna.png",
+        jobs.push_back({"icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/vorna.png",
                         [size](const std::string& full) { return DrawIcon(full, size); }});
     }
 }

@@ -34,21 +34,17 @@ float Coverage(float winding, FillRule rule) {
     return 0;
 }
 
-int CurveSteps(float approxLength) {
-    return std::clamp(static_cast<int>(approxLength / 3.0f), 4, 96);
-}
+int CurveSteps(float approxLength) { return std::clamp(static_cast<int>(approxLength / 3.0f), 4, 96); }
 
 }  // namespace
 
 Color Hex(uint32_t rgb, float alpha) {
-    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
-            static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f,
-            alpha};
+    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(rgb & 0xFF) / 255.0f, alpha};
 }
 
 Color Mix(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-            a.a + (b.a - a.a) * t};
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
 Color Lighten(Color c, float t) { return Mix(c, {1, 1, 1, c.a}, t); }
@@ -105,8 +101,7 @@ Path& Path::CubicTo(float c1x, float c1y, float c2x, float c2y, float x, float y
     int n = CurveSteps(Length(c1 - p0) + Length(c2 - c1) + Length(p1 - c2));
     for (int i = 1; i <= n; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(n), u = 1 - t;
-        current_.push_back(p0 * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) +
-                           p1 * (t * t * t));
+        current_.push_back(p0 * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) + p1 * (t * t * t));
     }
     return *this;
 }
@@ -164,8 +159,7 @@ Path& Path::Ring(float cx, float cy, float outer, float inner) {
     return Circle(cx, cy, inner, true);
 }
 
-Path& Path::Star(float cx, float cy, float outer, float inner, int points, float rotation,
-                 bool hole) {
+Path& Path::Star(float cx, float cy, float outer, float inner, int points, float rotation, bool hole) {
     std::vector<Vec2> pts;
     for (int i = 0; i < points * 2; ++i) {
         float a = rotation - kPi * 0.5f + kPi * static_cast<float>(i) / static_cast<float>(points);
@@ -178,8 +172,7 @@ Path& Path::Star(float cx, float cy, float outer, float inner, int points, float
 Path& Path::RegularPolygon(float cx, float cy, float r, int sides, float rotation, bool hole) {
     std::vector<Vec2> pts;
     for (int i = 0; i < sides; ++i) {
-        float a =
-            rotation - kPi * 0.5f + 2 * kPi * static_cast<float>(i) / static_cast<float>(sides);
+        float a = rotation - kPi * 0.5f + 2 * kPi * static_cast<float>(i) / static_cast<float>(sides);
         pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
     }
     return Polygon(pts, hole);
@@ -203,9 +196,7 @@ Path& Path::Stroke(const std::vector<Vec2>& pts, float width, bool closed) {
         turn[i] = std::acos(c);
     }
     constexpr float kGentle = 0.35f;
-    auto stretch = [&](size_t i) {
-        return turn[i] < kGentle ? hw * std::tan(turn[i] * 0.5f) + 0.3f : 0.0f;
-    };
+    auto stretch = [&](size_t i) { return turn[i] < kGentle ? hw * std::tan(turn[i] * 0.5f) + 0.3f : 0.0f; };
     for (size_t i = 0; i < segs; ++i) {
         size_t j = (i + 1) % n;
         Vec2 a = pts[i], b = pts[j];
@@ -225,9 +216,7 @@ Path& Path::Stroke(const std::vector<Vec2>& pts, float width, bool closed) {
     return *this;
 }
 
-Path& Path::Line(float x0, float y0, float x1, float y1, float width) {
-    return Stroke({{x0, y0}, {x1, y1}}, width);
-}
+Path& Path::Line(float x0, float y0, float x1, float y1, float width) { return Stroke({{x0, y0}, {x1, y1}}, width); }
 
 Path& Path::Arc(float cx, float cy, float r, float a0, float a1, float width) {
     return Stroke(ArcPoints(cx, cy, r, r, a0, a1), width);
@@ -267,8 +256,7 @@ std::vector<Vec2> ArcPoints(float cx, float cy, float rx, float ry, float a0, fl
     return pts;
 }
 
-std::vector<Vec2> RoundCorners(const std::vector<Vec2>& pts, const std::vector<float>& radius,
-                               bool closed) {
+std::vector<Vec2> RoundCorners(const std::vector<Vec2>& pts, const std::vector<float>& radius, bool closed) {
     std::vector<Vec2> out;
     size_t n = pts.size();
     for (size_t i = 0; i < n; ++i) {
@@ -367,7 +355,7 @@ namespace {
 // Signed-area accumulation: each edge deposits its coverage into the cells it crosses,
 // and a running sum along a row gives the exact area covered in every pixel.
 class Accumulator {
-  public:
+public:
     Accumulator(int w, int h) : w_(w), h_(h), stride_(static_cast<size_t>(w) + 2) {
         cells_.assign(stride_ * static_cast<size_t>(h), 0.0f);
     }
@@ -416,7 +404,7 @@ class Accumulator {
         }
     }
 
-  private:
+private:
     void Line(float x0, float y0, float x1, float y1) {
         if (y0 == y1) return;
         // Clockwise contours on screen (positive area with y down) add coverage.
@@ -477,8 +465,7 @@ class Accumulator {
 
 }  // namespace
 
-void Rasterize(const Path& path, int w, int h,
-               const std::function<void(int y, int x0, int n, const float* cov)>& out) {
+void Rasterize(const Path& path, int w, int h, const std::function<void(int y, int x0, int n, const float* cov)>& out) {
     float minx = 1e30f, miny = 1e30f, maxx = -1e30f, maxy = -1e30f;
     for (const auto& c : path.Contours()) {
         for (const auto& p : c) {
@@ -543,8 +530,7 @@ void Canvas::Fill(const Path& path, const Paint& paint, float opacity, const Mas
                 c *= clip->a[idx];
                 if (c <= 0.0005f) continue;
             }
-            Color col =
-                solid ? sc : paint.At(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            Color col = solid ? sc : paint.At(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
             float a = col.a * c;
             Blend(idx, {col.r * a, col.g * a, col.b * a, a});
         }
@@ -570,8 +556,7 @@ Mask Canvas::MakeMask(const Path& path) const {
     m.h = h_;
     m.a.assign(static_cast<size_t>(w_) * static_cast<size_t>(h_), 0.0f);
     Rasterize(path, w_, h_, [&](int y, int x0, int n, const float* cov) {
-        float* row =
-            &m.a[static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x0)];
+        float* row = &m.a[static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x0)];
         for (int i = 0; i < n; ++i) row[i] = cov[i];
     });
     return m;
@@ -582,8 +567,7 @@ void Canvas::FlipHorizontal() {
         float* row = &px_[static_cast<size_t>(y) * static_cast<size_t>(w_) * 4];
         for (int a = 0, b = w_ - 1; a < b; ++a, --b) {
             for (size_t ch = 0; ch < 4; ++ch)
-                std::swap(row[static_cast<size_t>(a) * 4 + ch],
-                          row[static_cast<size_t>(b) * 4 + ch]);
+                std::swap(row[static_cast<size_t>(a) * 4 + ch], row[static_cast<size_t>(b) * 4 + ch]);
         }
     }
 }
@@ -595,9 +579,8 @@ void Canvas::CompositeAt(const Canvas& src, int x, int y) {
         for (int sx = 0; sx < src.w_; ++sx) {
             int dx = x + sx;
             if (dx < 0 || dx >= w_) continue;
-            const float* p = &src.px_[(static_cast<size_t>(sy) * static_cast<size_t>(src.w_) +
-                                       static_cast<size_t>(sx)) *
-                                      4];
+            const float* p =
+                &src.px_[(static_cast<size_t>(sy) * static_cast<size_t>(src.w_) + static_cast<size_t>(sx)) * 4];
             if (p[3] <= 0) continue;
             Blend(static_cast<size_t>(dy) * static_cast<size_t>(w_) + static_cast<size_t>(dx),
                   {p[0], p[1], p[2], p[3]});
@@ -624,9 +607,8 @@ void Canvas::CompositeMirrored(const Canvas& src, float axis, float fadeLength, 
         float k = opacity * (1.0f - dist / fadeLength);
         k *= k;
         for (int x = 0; x < w_; ++x) {
-            const float* s = &src.px_[(static_cast<size_t>(sy) * static_cast<size_t>(src.w_) +
-                                       static_cast<size_t>(x)) *
-                                      4];
+            const float* s =
+                &src.px_[(static_cast<size_t>(sy) * static_cast<size_t>(src.w_) + static_cast<size_t>(x)) * 4];
             if (s[3] <= 0.0f) continue;
             Blend(static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x),
                   {s[0] * k, s[1] * k, s[2] * k, s[3] * k});
@@ -653,8 +635,7 @@ void Canvas::Blur(int radius) {
                 for (size_t ch = 0; ch < 4; ++ch) sum[ch] += src[at(i) + ch];
             }
             for (int x = 0; x < w_; ++x) {
-                size_t add = at(x + radius + 1), sub = at(x - radius),
-                       o = static_cast<size_t>(x) * 4;
+                size_t add = at(x + radius + 1), sub = at(x - radius), o = static_cast<size_t>(x) * 4;
                 for (size_t ch = 0; ch < 4; ++ch) {
                     dst[o + ch] = sum[ch] * inv;
                     sum[ch] += src[add + ch] - src[sub + ch];
@@ -686,8 +667,7 @@ void Canvas::Blur(int radius) {
 }
 
 Color Canvas::Get(int x, int y) const {
-    const float* p =
-        &px_[(static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 4];
+    const float* p = &px_[(static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 4];
     if (p[3] <= 0) return kClear;
     return {p[0] / p[3], p[1] / p[3], p[2] / p[3], p[3]};
 }
@@ -698,10 +678,8 @@ Canvas Canvas::Crop(int x, int y, int w, int h) const {
         int sy = std::clamp(y + row, 0, h_ - 1);
         int sx = std::clamp(x, 0, w_ - 1);
         int n = std::min(w, w_ - sx);
-        std::copy_n(
-            &px_[(static_cast<size_t>(sy) * static_cast<size_t>(w_) + static_cast<size_t>(sx)) * 4],
-            static_cast<size_t>(n) * 4,
-            &out.px_[static_cast<size_t>(row) * static_cast<size_t>(w) * 4]);
+        std::copy_n(&px_[(static_cast<size_t>(sy) * static_cast<size_t>(w_) + static_cast<size_t>(sx)) * 4],
+                    static_cast<size_t>(n) * 4, &out.px_[static_cast<size_t>(row) * static_cast<size_t>(w) * 4]);
     }
     return out;
 }

@@ -43,7 +43,7 @@ enum class FillRule { Union, NonZero, EvenOdd };
 // Closed contours, curves flattened when added. Every contour is oriented on Close():
 // solid ones add coverage, holes remove it, so overlapping solids simply merge.
 class Path {
-  public:
+public:
     Path& MoveTo(float x, float y);
     Path& LineTo(float x, float y);
     Path& CubicTo(float c1x, float c1y, float c2x, float c2y, float x, float y);
@@ -60,15 +60,11 @@ class Path {
     Path& Rect(float x, float y, float w, float h, bool hole = false);
     Path& RoundRect(float x, float y, float w, float h, float r, bool hole = false);
     Path& Ellipse(float cx, float cy, float rx, float ry, bool hole = false);
-    Path& Circle(float cx, float cy, float r, bool hole = false) {
-        return Ellipse(cx, cy, r, r, hole);
-    }
+    Path& Circle(float cx, float cy, float r, bool hole = false) { return Ellipse(cx, cy, r, r, hole); }
     Path& Ring(float cx, float cy, float outer, float inner);
     // rotation in radians; 0 puts the first point straight up
-    Path& Star(float cx, float cy, float outer, float inner, int points, float rotation = 0,
-               bool hole = false);
-    Path& RegularPolygon(float cx, float cy, float r, int sides, float rotation = 0,
-                         bool hole = false);
+    Path& Star(float cx, float cy, float outer, float inner, int points, float rotation = 0, bool hole = false);
+    Path& RegularPolygon(float cx, float cy, float r, int sides, float rotation = 0, bool hole = false);
     // Round caps and round joins at sharp turns; pieces overlap, which the fill rule merges.
     Path& Stroke(const std::vector<Vec2>& pts, float width, bool closed = false);
     Path& Line(float x0, float y0, float x1, float y1, float width);
@@ -81,18 +77,16 @@ class Path {
     const std::vector<std::vector<Vec2>>& Contours() const { return contours_; }
     bool Empty() const { return contours_.empty() && current_.empty(); }
 
-  private:
+private:
     std::vector<std::vector<Vec2>> contours_;
     std::vector<Vec2> current_;
     FillRule rule_ = FillRule::Union;
 };
 
 // Points of a circle arc, angles in radians (0 = +x, growing towards +y on screen).
-std::vector<Vec2> ArcPoints(float cx, float cy, float rx, float ry, float a0, float a1,
-                            int steps = 0);
+std::vector<Vec2> ArcPoints(float cx, float cy, float rx, float ry, float a0, float a1, int steps = 0);
 // Replaces each corner by a quadratic curve cutting `radius[i]` off both sides.
-std::vector<Vec2> RoundCorners(const std::vector<Vec2>& pts, const std::vector<float>& radius,
-                               bool closed = true);
+std::vector<Vec2> RoundCorners(const std::vector<Vec2>& pts, const std::vector<float>& radius, bool closed = true);
 
 struct Stop {
     float at;
@@ -100,7 +94,7 @@ struct Stop {
 };
 
 class Paint {
-  public:
+public:
     Paint(Color c) : kind_(Kind::Solid), solid_(c) {}  // NOLINT: a colour is a paint
     static Paint Linear(Vec2 from, Vec2 to, std::vector<Stop> stops);
     // An ellipse of radii r and r*squash; t runs 0 at the centre to 1 on the ellipse.
@@ -111,7 +105,7 @@ class Paint {
     Color SolidColor() const { return solid_; }
     Color At(float x, float y) const;
 
-  private:
+private:
     enum class Kind { Solid, Linear, Radial, Func };
     explicit Paint(Kind k) : kind_(k) {}
     Color Ramp(float t) const;
@@ -127,20 +121,17 @@ class Paint {
 struct Mask {
     int w = 0, h = 0;
     std::vector<float> a;
-    float At(int x, int y) const {
-        return a[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
-    }
+    float At(int x, int y) const { return a[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]; }
     void Multiply(const Mask& other);
 };
 
 class Canvas {
-  public:
+public:
     Canvas(int w, int h, Color fill = kClear);
     int Width() const { return w_; }
     int Height() const { return h_; }
 
-    void Fill(const Path& path, const Paint& paint, float opacity = 1.0f,
-              const Mask* clip = nullptr);
+    void Fill(const Path& path, const Paint& paint, float opacity = 1.0f, const Mask* clip = nullptr);
     void FillAll(const Paint& paint, float opacity = 1.0f, const Mask* clip = nullptr);
     Mask MakeMask(const Path& path) const;
     // Source-over of another canvas of the same size.
@@ -158,14 +149,13 @@ class Canvas {
     Canvas Crop(int x, int y, int w, int h) const;
     std::vector<uint8_t> ToBytes(bool withAlpha) const;
 
-  private:
+private:
     void Blend(size_t idx, Color premul);
     int w_, h_;
     std::vector<float> px_;  // premultiplied RGBA
 };
 
 // Coverage of a path over a w x h grid, row by row: calls out(y, x0, count, coverage).
-void Rasterize(const Path& path, int w, int h,
-               const std::function<void(int y, int x0, int n, const float* cov)>& out);
+void Rasterize(const Path& path, int w, int h, const std::function<void(int y, int x0, int n, const float* cov)>& out);
 
 }  // namespace gen

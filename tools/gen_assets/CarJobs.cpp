@@ -49,8 +49,7 @@ void AddPicture(Jobs& jobs, std::string path, CarFacts facts) {
                         // under the same name would hide this one.
                         std::error_code ec;
                         for (const char* ext : {".png", ".jpg", ".jpeg"}) {
-                            std::filesystem::remove(
-                                std::filesystem::path(full).replace_extension(ext), ec);
+                            std::filesystem::remove(std::filesystem::path(full).replace_extension(ext), ec);
                         }
                         return WriteWebp(full, CarPicture(facts));
                     },
@@ -59,8 +58,7 @@ void AddPicture(Jobs& jobs, std::string path, CarFacts facts) {
 
 }  // namespace
 
-CarFacts FactsForName(const Tables& t, const std::string& name, int year, int hp,
-                      const std::string& salt) {
+CarFacts FactsForName(const Tables& t, const std::string& name, int year, int hp, const std::string& salt) {
     // Names are matched exactly: a near miss would borrow the wrong car's look.
     static std::mutex m;
     static std::unordered_map<const Tables*, std::unordered_map<std::string, const CarRow*>> index;
@@ -97,8 +95,7 @@ void AddCarJobs(Jobs& jobs, const Tables& t) {
     }
     if (t.cars.empty()) {
         Warn("cars.csv", 0,
-             "missing or empty: drawing cars 1.." + std::to_string(kFallbackCars) +
-                 " from their ids alone");
+             "missing or empty: drawing cars 1.." + std::to_string(kFallbackCars) + " from their ids alone");
         for (int id = 1; id <= kFallbackCars; ++id) {
             CarRow row;
             row.id = id;
@@ -115,10 +112,8 @@ void AddCarJobs(Jobs& jobs, const Tables& t) {
     }
     std::vector<NamedRow> laps = t.laps;
     if (laps.empty()) {
-        Warn("compare_nurburgring.csv", 0,
-             "missing or empty: drawing lap cars 1.." + std::to_string(kFallbackLaps));
-        for (int id = 1; id <= kFallbackLaps; ++id)
-            laps.push_back({id, "lap car " + std::to_string(id), 0});
+        Warn("compare_nurburgring.csv", 0, "missing or empty: drawing lap cars 1.." + std::to_string(kFallbackLaps));
+        for (int id = 1; id <= kFallbackLaps; ++id) laps.push_back({id, "lap car " + std::to_string(id), 0});
     }
     std::map<std::string, int> lapSeen;
     for (const auto& lap : laps) {
@@ -129,8 +124,7 @@ void AddCarJobs(Jobs& jobs, const Tables& t) {
             int secs = (time->second / 100) * 60 + time->second % 100;
             hp = std::clamp(1000 - (secs - 395) * 6, 150, 1100);
         }
-        CarFacts facts =
-            FactsForName(t, lap.name, lap.year, hp, "lap:" + std::to_string(lap.id) + ":");
+        CarFacts facts = FactsForName(t, lap.name, lap.year, hp, "lap:" + std::to_string(lap.id) + ":");
         // The lap table's cars take the maker's colours from the other end, away from the
         // same car's picture in the general table.
         facts.makerRank = 1000 - lapSeen[facts.maker]++;

@@ -16,18 +16,7 @@ namespace {
 // Backdrops are drawn wider than the picture; each picture shows its own slice.
 constexpr int kPan = 480;
 
-enum Variant {
-    StudioLight,
-    StudioDark,
-    DayRoad,
-    SunsetRoad,
-    NightCity,
-    Desert,
-    Coast,
-    Mountains,
-    Track,
-    kVariants
-};
+enum Variant { StudioLight, StudioDark, DayRoad, SunsetRoad, NightCity, Desert, Coast, Mountains, Track, kVariants };
 
 float Smooth01(float t) {
     t = std::min(1.0f, std::max(0.0f, t));
@@ -39,8 +28,7 @@ Paint Vertical(float y0, float y1, std::vector<Stop> stops) {
 }
 
 // A ridge line across the canvas from a few summed sines; the seed keeps it fixed.
-std::vector<Vec2> Ridge(int w, float baseY, float amp, uint64_t seed, float bottom,
-                        int steps = 80) {
+std::vector<Vec2> Ridge(int w, float baseY, float amp, uint64_t seed, float bottom, int steps = 80) {
     Rng rng(seed);
     float f1 = rng.Range(1.5f, 3.0f), f2 = rng.Range(4.0f, 7.0f), f3 = rng.Range(9.0f, 15.0f);
     float p1 = rng.Range(0, 6.28f), p2 = rng.Range(0, 6.28f), p3 = rng.Range(0, 6.28f);
@@ -48,8 +36,7 @@ std::vector<Vec2> Ridge(int w, float baseY, float amp, uint64_t seed, float bott
     for (int i = 0; i <= steps; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(steps);
         float x = t * static_cast<float>(w);
-        float y = baseY - amp * (0.55f * std::sin(t * f1 * 6.28f + p1) +
-                                 0.3f * std::sin(t * f2 * 6.28f + p2) +
+        float y = baseY - amp * (0.55f * std::sin(t * f1 * 6.28f + p1) + 0.3f * std::sin(t * f2 * 6.28f + p2) +
                                  0.15f * std::sin(t * f3 * 6.28f + p3));
         pts.push_back({x, y});
     }
@@ -62,9 +49,7 @@ void Road(Canvas& c, float top, float groundY, Color asphalt, Color lines, bool 
     int w = c.Width(), h = c.Height();
     float fw = static_cast<float>(w), fh = static_cast<float>(h);
     c.Fill(Path().Rect(0, top, fw, fh - top),
-           Vertical(
-               top, fh,
-               {{0.0f, Lighten(asphalt, 0.12f)}, {0.3f, asphalt}, {1.0f, Darken(asphalt, 0.25f)}}));
+           Vertical(top, fh, {{0.0f, Lighten(asphalt, 0.12f)}, {0.3f, asphalt}, {1.0f, Darken(asphalt, 0.25f)}}));
     c.Fill(Path().Rect(0, top + 5, fw, 3), lines, 0.75f);
     if (dashes) {
         Path d;
@@ -78,12 +63,11 @@ void Clouds(Canvas& c, float maxY, uint64_t seed, float alpha) {
     Rng rng(seed);
     float fw = static_cast<float>(c.Width());
     for (int i = 0; i < 5; ++i) {
-        float cx = rng.Range(0, fw), cy = rng.Range(maxY * 0.15f, maxY * 0.7f),
-              s = rng.Range(0.6f, 1.3f);
+        float cx = rng.Range(0, fw), cy = rng.Range(maxY * 0.15f, maxY * 0.7f), s = rng.Range(0.6f, 1.3f);
         Path p;
         for (int j = 0; j < 5; ++j) {
-            p.Ellipse(cx + (static_cast<float>(j) - 2) * 28 * s,
-                      cy - std::sin(static_cast<float>(j) * 0.8f) * 10 * s, 36 * s, 18 * s);
+            p.Ellipse(cx + (static_cast<float>(j) - 2) * 28 * s, cy - std::sin(static_cast<float>(j) * 0.8f) * 10 * s,
+                      36 * s, 18 * s);
         }
         c.Fill(p, WithAlpha(kWhite, 1.0f), alpha);
     }
@@ -92,10 +76,9 @@ void Clouds(Canvas& c, float maxY, uint64_t seed, float alpha) {
 void Vignette(Canvas& c, float strength) {
     float fw = static_cast<float>(c.Width()), fh = static_cast<float>(c.Height());
     float r = std::sqrt(fw * fw + fh * fh) * 0.55f;
-    c.FillAll(Paint::Radial({fw * 0.5f, fh * 0.45f}, r,
-                            {{0.0f, WithAlpha(kBlack, 0.0f)},
-                             {0.6f, WithAlpha(kBlack, 0.0f)},
-                             {1.0f, WithAlpha(kBlack, strength)}}));
+    c.FillAll(Paint::Radial(
+        {fw * 0.5f, fh * 0.45f}, r,
+        {{0.0f, WithAlpha(kBlack, 0.0f)}, {0.6f, WithAlpha(kBlack, 0.0f)}, {1.0f, WithAlpha(kBlack, strength)}}));
 }
 
 Canvas Draw(int variant, int w, int h, float gy) {
@@ -107,10 +90,8 @@ Canvas Draw(int variant, int w, int h, float gy) {
         case StudioLight:
         case StudioDark: {
             bool light = variant == StudioLight;
-            Color wall0 = light ? Hex(0xE4E9EF) : Hex(0x2C323B),
-                  wall1 = light ? Hex(0xC3CCD6) : Hex(0x181B21);
-            Color floor0 = light ? Hex(0xD0D7DF) : Hex(0x22262D),
-                  floor1 = light ? Hex(0xAAB4BF) : Hex(0x0E1013);
+            Color wall0 = light ? Hex(0xE4E9EF) : Hex(0x2C323B), wall1 = light ? Hex(0xC3CCD6) : Hex(0x181B21);
+            Color floor0 = light ? Hex(0xD0D7DF) : Hex(0x22262D), floor1 = light ? Hex(0xAAB4BF) : Hex(0x0E1013);
             float band = fh * 0.12f;
             c.FillAll(Paint::Func([=](float, float y) {
                 float t = Smooth01((y - (gy - band)) / (band * 1.3f));
@@ -118,10 +99,9 @@ Canvas Draw(int variant, int w, int h, float gy) {
                 Color floor = Mix(floor0, floor1, std::max(0.0f, (y - gy) / (fh - gy)));
                 return Mix(wall, floor, t);
             }));
-            c.FillAll(Paint::Radial(
-                {fw * 0.5f, gy - fh * 0.3f}, fw * 0.55f,
-                {{0.0f, WithAlpha(kWhite, light ? 0.55f : 0.16f)}, {1.0f, WithAlpha(kWhite, 0.0f)}},
-                0.6f));
+            c.FillAll(Paint::Radial({fw * 0.5f, gy - fh * 0.3f}, fw * 0.55f,
+                                    {{0.0f, WithAlpha(kWhite, light ? 0.55f : 0.16f)}, {1.0f, WithAlpha(kWhite, 0.0f)}},
+                                    0.6f));
             Vignette(c, light ? 0.18f : 0.45f);
             break;
         }
@@ -138,22 +118,18 @@ Canvas Draw(int variant, int w, int h, float gy) {
         }
         case SunsetRoad: {
             c.FillAll(
-                Vertical(0, horizon + 10,
-                         {{0.0f, Hex(0x2A1F4E)}, {0.55f, Hex(0xC0506E)}, {1.0f, Hex(0xF6B26B)}}));
+                Vertical(0, horizon + 10, {{0.0f, Hex(0x2A1F4E)}, {0.55f, Hex(0xC0506E)}, {1.0f, Hex(0xF6B26B)}}));
             Vec2 sun{fw * 0.7f, horizon - fh * 0.02f};
-            c.FillAll(Paint::Radial(
-                sun, fw * 0.35f,
-                {{0.0f, WithAlpha(Hex(0xFFE3A3), 0.7f)}, {1.0f, WithAlpha(Hex(0xFFB36B), 0.0f)}}));
+            c.FillAll(Paint::Radial(sun, fw * 0.35f,
+                                    {{0.0f, WithAlpha(Hex(0xFFE3A3), 0.7f)}, {1.0f, WithAlpha(Hex(0xFFB36B), 0.0f)}}));
             c.Fill(Path().Circle(sun.x, sun.y, fh * 0.09f), Hex(0xFFE7B0));
             c.Fill(Path().Polygon(Ridge(w, horizon + 4, 18, 7, fh)), Hex(0x5B2E5A));
             c.Fill(Path().Polygon(Ridge(w, horizon + 22, 12, 8, fh)), Hex(0x3A1F40));
             c.Blur(2);
             Road(c, roadTop, gy, Hex(0x3B3445), Hex(0xF6C98F), true);
             c.Fill(Path().Rect(0, roadTop, fw, fh - roadTop),
-                   Paint::Radial(
-                       {sun.x, roadTop}, fw * 0.4f,
-                       {{0.0f, WithAlpha(Hex(0xF6B26B), 0.25f)}, {1.0f, WithAlpha(kBlack, 0.0f)}},
-                       0.3f));
+                   Paint::Radial({sun.x, roadTop}, fw * 0.4f,
+                                 {{0.0f, WithAlpha(Hex(0xF6B26B), 0.25f)}, {1.0f, WithAlpha(kBlack, 0.0f)}}, 0.3f));
             break;
         }
         case NightCity: {
@@ -221,8 +197,7 @@ Canvas Draw(int variant, int w, int h, float gy) {
         default: {  // race track: pit wall, kerbs, tarmac
             c.FillAll(Vertical(0, horizon, {{0.0f, Hex(0x8FB5D9)}, {1.0f, Hex(0xDCE8F2)}}));
             c.Fill(Path().Rect(0, horizon - fh * 0.1f, fw, roadTop - horizon + fh * 0.1f),
-                   Vertical(horizon - fh * 0.1f, roadTop,
-                            {{0.0f, Hex(0x9AA1A9)}, {1.0f, Hex(0x6D747C)}}));
+                   Vertical(horizon - fh * 0.1f, roadTop, {{0.0f, Hex(0x9AA1A9)}, {1.0f, Hex(0x6D747C)}}));
             Path fence;
             for (float x = 0; x < fw; x += 14) fence.Rect(x, horizon - fh * 0.1f, 2, fh * 0.06f);
             c.Fill(fence, Hex(0x5A6068));
@@ -264,8 +239,7 @@ int ChooseBackdrop(const CarFacts& facts, Rng& rng) {
     // Cars of one maker step through the scenes in turn (their paints step through the
     // maker's colours), so two of them rarely share both.
     int pick = rng.Below(1 << 20);
-    if (facts.makerRank >= 0)
-        pick = facts.makerRank / 3 + static_cast<int>(Fnv1a(facts.maker) % 7) + facts.year / 7;
+    if (facts.makerRank >= 0) pick = facts.makerRank / 3 + static_cast<int>(Fnv1a(facts.maker) % 7) + facts.year / 7;
     switch (facts.body) {
         case Body::Supercar:
         case Body::Muscle: {
@@ -315,8 +289,7 @@ Canvas CarPicture(const CarFacts& facts) {
     DrawCar(car, facts, where);
     bool dark = variant == StudioDark || variant == NightCity;
     DrawCarShadow(out, facts, where, dark ? 1.0f : 0.8f);
-    if (BackdropHasReflection(variant))
-        out.CompositeMirrored(car, where.groundY, 110, dark ? 0.2f : 0.28f);
+    if (BackdropHasReflection(variant)) out.CompositeMirrored(car, where.groundY, 110, dark ? 0.2f : 0.28f);
     out.Composite(car);
     if (facingLeft) out.FlipHorizontal();
     // The face goes in the top corner above the car's tail, where the sky is emptiest.

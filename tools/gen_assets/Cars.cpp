@@ -182,8 +182,8 @@ Shape Template(Body body, Rng& rng, int year, int doors) {
         }
         case Body::Suv: {
             float L = 4.75f;
-            s.len = L, s.wb = 2.85f, s.rearOh = 0.95f, s.wheelR = 0.38f, s.archGap = 0.06f,
-            s.gc = 0.27f, s.beltH = 1.16f;
+            s.len = L, s.wb = 2.85f, s.rearOh = 0.95f, s.wheelR = 0.38f, s.archGap = 0.06f, s.gc = 0.27f,
+            s.beltH = 1.16f;
             Vec2 cowl{L - 1.45f, 1.15f}, rf{L - 2.2f, 1.72f}, rr{0.32f, 1.70f}, deck{0.08f, 1.22f};
             s.knots = {{L - 0.10f, 0.36f, 0.06f}, {L, 0.76f, 0.16f},     {L - 0.12f, 1.02f, 0.18f},
                        {cowl.x, cowl.y, 0.05f},   {rf.x, rf.y, 0.30f},   {rr.x, rr.y, 0.22f},
@@ -195,8 +195,7 @@ Shape Template(Body body, Rng& rng, int year, int doors) {
         }
         case Body::Pickup: {
             float L = 5.5f;
-            s.len = L, s.wb = 3.5f, s.rearOh = 1.2f, s.wheelR = 0.41f, s.archGap = 0.07f,
-            s.gc = 0.36f, s.beltH = 1.36f;
+            s.len = L, s.wb = 3.5f, s.rearOh = 1.2f, s.wheelR = 0.41f, s.archGap = 0.07f, s.gc = 0.36f, s.beltH = 1.36f;
             // A crew cab takes length from the bed.
             float cabBack = fourDoors ? L - 3.55f : L - 3.05f;
             Vec2 cowl{L - 1.55f, 1.34f}, rf{L - 2.2f, 1.96f}, rr{cabBack + 0.08f, 1.95f};
@@ -215,15 +214,13 @@ Shape Template(Body body, Rng& rng, int year, int doors) {
             if (year < 1985) {
                 // Older pickups sat lower, closer to the cars they were built from.
                 for (auto& kn : s.knots) kn.y = kn.y > 0.6f ? kn.y - 0.14f : kn.y;
-                s.beltH -= 0.14f, s.beltF -= 0.14f, s.beltR -= 0.14f, s.bedH -= 0.14f,
-                    s.gc -= 0.06f, s.wheelR = 0.37f;
+                s.beltH -= 0.14f, s.beltF -= 0.14f, s.beltR -= 0.14f, s.bedH -= 0.14f, s.gc -= 0.06f, s.wheelR = 0.37f;
             }
             break;
         }
         case Body::Van: {
             float L = 4.95f;
-            s.len = L, s.wb = 3.0f, s.rearOh = 0.98f, s.wheelR = 0.34f, s.gc = 0.22f,
-            s.beltH = 1.16f;
+            s.len = L, s.wb = 3.0f, s.rearOh = 0.98f, s.wheelR = 0.34f, s.gc = 0.22f, s.beltH = 1.16f;
             Vec2 cowl{L - 0.85f, 1.16f}, rf{L - 1.75f, 1.98f}, rr{0.10f, 1.98f};
             s.knots = {{L - 0.08f, 0.30f, 0.05f}, {L, 0.62f, 0.12f},    {L - 0.18f, 1.0f, 0.20f},
                        {cowl.x, cowl.y, 0.10f},   {rf.x, rf.y, 0.30f},  {rr.x, rr.y, 0.12f},
@@ -234,10 +231,8 @@ Shape Template(Body body, Rng& rng, int year, int doors) {
         }
         case Body::Supercar: {
             float L = 4.55f;
-            s.len = L, s.wb = 2.65f, s.rearOh = 1.08f, s.wheelR = 0.36f, s.gc = 0.11f,
-            s.beltH = 0.82f;
-            Vec2 cowl{L - 1.35f, 0.86f}, rf{L - 2.15f, 1.14f}, rr{L - 2.95f, 1.12f},
-                deck{0.45f, 0.99f};
+            s.len = L, s.wb = 2.65f, s.rearOh = 1.08f, s.wheelR = 0.36f, s.gc = 0.11f, s.beltH = 0.82f;
+            Vec2 cowl{L - 1.35f, 0.86f}, rf{L - 2.15f, 1.14f}, rr{L - 2.95f, 1.12f}, deck{0.45f, 0.99f};
             s.knots = {{L - 0.12f, 0.13f, 0.05f}, {L, 0.38f, 0.12f},     {L - 0.16f, 0.58f, 0.18f},
                        {cowl.x, cowl.y, 0.08f},   {rf.x, rf.y, 0.30f},   {rr.x, rr.y, 0.40f},
                        {deck.x, deck.y, 0.08f},   {0.03f, 0.98f, 0.06f}, {0.0f, 0.62f, 0.12f},
@@ -252,11 +247,10 @@ Shape Template(Body body, Rng& rng, int year, int doors) {
             s.roof = Roof::Open;
             s.glass = false;
             float cowlX = L - 1.65f;
-            s.knots = {{L - 0.10f, 0.20f, 0.06f},     {L, 0.46f, 0.14f},
-                       {L - 0.12f, 0.70f, 0.20f},     {cowlX, 0.86f, 0.04f},
-                       {cowlX - 0.20f, 0.88f, 0.06f}, {0.75f, 0.92f, 0.30f},
-                       {0.04f, 0.90f, 0.10f},         {0.0f, 0.56f, 0.16f},
-                       {0.08f, 0.22f, 0.06f}};
+            s.knots = {
+                {L - 0.10f, 0.20f, 0.06f},     {L, 0.46f, 0.14f},     {L - 0.12f, 0.70f, 0.20f}, {cowlX, 0.86f, 0.04f},
+                {cowlX - 0.20f, 0.88f, 0.06f}, {0.75f, 0.92f, 0.30f}, {0.04f, 0.90f, 0.10f},     {0.0f, 0.56f, 0.16f},
+                {0.08f, 0.22f, 0.06f}};
             s.screenBase = {cowlX, 0.86f};
             s.screenTop = {cowlX - 0.36f, 1.16f};
             s.headrestX = cowlX - 0.95f;
@@ -266,11 +260,9 @@ Shape Template(Body body, Rng& rng, int year, int doors) {
         case Body::Microcar: {
             if (year < 1980) {
                 float L = 2.9f;
-                s.len = L, s.wb = 1.85f, s.rearOh = 0.5f, s.wheelR = 0.27f, s.gc = 0.18f,
-                s.beltH = 0.85f;
-                s.knots = {{L - 0.12f, 0.26f, 0.10f}, {L, 0.55f, 0.35f},
-                           {L - 0.35f, 0.92f, 0.45f}, {L - 1.0f, 1.32f, 0.55f},
-                           {0.6f, 1.30f, 0.60f},      {0.0f, 0.72f, 0.40f},
+                s.len = L, s.wb = 1.85f, s.rearOh = 0.5f, s.wheelR = 0.27f, s.gc = 0.18f, s.beltH = 0.85f;
+                s.knots = {{L - 0.12f, 0.26f, 0.10f}, {L, 0.55f, 0.35f},    {L - 0.35f, 0.92f, 0.45f},
+                           {L - 1.0f, 1.32f, 0.55f},  {0.6f, 1.30f, 0.60f}, {0.0f, 0.72f, 0.40f},
                            {0.10f, 0.26f, 0.10f}};
                 s.winA = {L - 0.62f, 0.86f};
                 s.winB = {L - 1.05f, 1.22f};
@@ -280,14 +272,11 @@ Shape Template(Body body, Rng& rng, int year, int doors) {
                 s.pillars = {0.55f};
             } else {
                 float L = 2.7f;
-                s.len = L, s.wb = 1.87f, s.rearOh = 0.38f, s.wheelR = 0.30f, s.gc = 0.18f,
-                s.beltH = 1.0f;
-                Vec2 cowl{L - 0.55f, 1.0f}, rf{L - 1.05f, 1.55f}, rr{0.3f, 1.53f},
-                    deck{0.02f, 1.1f};
-                s.knots = {
-                    {L - 0.06f, 0.25f, 0.05f}, {L, 0.55f, 0.12f},    {L - 0.08f, 0.82f, 0.20f},
-                    {cowl.x, cowl.y, 0.10f},   {rf.x, rf.y, 0.30f},  {rr.x, rr.y, 0.30f},
-                    {deck.x, deck.y, 0.20f},   {0.0f, 0.55f, 0.12f}, {0.06f, 0.25f, 0.05f}};
+                s.len = L, s.wb = 1.87f, s.rearOh = 0.38f, s.wheelR = 0.30f, s.gc = 0.18f, s.beltH = 1.0f;
+                Vec2 cowl{L - 0.55f, 1.0f}, rf{L - 1.05f, 1.55f}, rr{0.3f, 1.53f}, deck{0.02f, 1.1f};
+                s.knots = {{L - 0.06f, 0.25f, 0.05f}, {L, 0.55f, 0.12f},    {L - 0.08f, 0.82f, 0.20f},
+                           {cowl.x, cowl.y, 0.10f},   {rf.x, rf.y, 0.30f},  {rr.x, rr.y, 0.30f},
+                           {deck.x, deck.y, 0.20f},   {0.0f, 0.55f, 0.12f}, {0.06f, 0.25f, 0.05f}};
                 glassFrom(1.0f, 1.02f, 0.08f, 0.22f);
             }
             break;
@@ -311,8 +300,7 @@ struct Look {
     Color rim;
     bool caliper = false;
     Color caliperColor;
-    bool lip = false, wing = false, intake = false, scoop = false, rails = false, cladding = false,
-         skirts = false;
+    bool lip = false, wing = false, intake = false, scoop = false, rails = false, cladding = false, skirts = false;
     bool roundLamps = false;
     bool popUps = false;  // lamps raised out of the bonnet
     bool kink = false;    // the maker's kink at the foot of the rear side window
@@ -323,18 +311,14 @@ struct Look {
     float stance = 0;  // 0 an ordinary car .. 1 a very powerful one
 };
 
-Color PickPaint(Rng& rng, int year, Body body, const std::vector<uint32_t>& makerPaints,
-                int makerRank) {
-    static const uint32_t vintage[] = {0x7A1C1C, 0x1F3B2D, 0x2B3A55, 0xE8DFC6, 0x8FB8B0,
-                                       0xA8C5DA, 0xD9817A, 0x3A2A24, 0xC9B27C, 0x5E6E7A,
-                                       0x121212, 0xF0EDE4, 0x6D8F5A, 0xB23A3A};
-    static const uint32_t classic[] = {0xC0392B, 0xE67E22, 0xF1C40F, 0x27AE60, 0x1E6B52, 0x2E86C1,
-                                       0x1B2A49, 0x7D3C98, 0x6E2C00, 0xB7950B, 0xECECEC, 0x17202A,
-                                       0x839192, 0xA93226, 0x0E6655, 0xD35400};
-    static const uint32_t modern[] = {0xC8102E, 0x9B111E, 0x1D4E89, 0x0F2C59, 0x3C8DBC,
-                                      0xF5F5F5, 0xE6E2D8, 0xB9BEC3, 0x7B8085, 0x3B4045,
-                                      0x121416, 0x1F5F46, 0xF28C28, 0xF4C300, 0x5C2D82,
-                                      0x6B4226, 0x2E9BA8, 0x8DB600, 0x4A4E69, 0xD94F70};
+Color PickPaint(Rng& rng, int year, Body body, const std::vector<uint32_t>& makerPaints, int makerRank) {
+    static const uint32_t vintage[] = {0x7A1C1C, 0x1F3B2D, 0x2B3A55, 0xE8DFC6, 0x8FB8B0, 0xA8C5DA, 0xD9817A,
+                                       0x3A2A24, 0xC9B27C, 0x5E6E7A, 0x121212, 0xF0EDE4, 0x6D8F5A, 0xB23A3A};
+    static const uint32_t classic[] = {0xC0392B, 0xE67E22, 0xF1C40F, 0x27AE60, 0x1E6B52, 0x2E86C1, 0x1B2A49, 0x7D3C98,
+                                       0x6E2C00, 0xB7950B, 0xECECEC, 0x17202A, 0x839192, 0xA93226, 0x0E6655, 0xD35400};
+    static const uint32_t modern[] = {0xC8102E, 0x9B111E, 0x1D4E89, 0x0F2C59, 0x3C8DBC, 0xF5F5F5, 0xE6E2D8,
+                                      0xB9BEC3, 0x7B8085, 0x3B4045, 0x121416, 0x1F5F46, 0xF28C28, 0xF4C300,
+                                      0x5C2D82, 0x6B4226, 0x2E9BA8, 0x8DB600, 0x4A4E69, 0xD94F70};
     static const uint32_t exotic[] = {0xD40000, 0xFFC300, 0xFF6A00, 0x7FCC00, 0x0057B8, 0xF5F5F5,
                                       0x101010, 0x00A3A3, 0x6A0DAD, 0x9E9E9E, 0xE4002B, 0x2C3E50};
     const uint32_t* list;
@@ -387,8 +371,7 @@ Layout Plan(const CarFacts& facts, const CarPlacement& where) {
     s = Template(body, rng, year, facts.doors);
     MakerStyle maker = StyleOf(facts.maker, year);
     bool tenKnots = s.knots.size() == 10 && s.roof != Roof::Open;
-    if (tenKnots && facts.engine == Engine::Rear && body != Body::Microcar && body != Body::Van &&
-        body != Body::Suv) {
+    if (tenKnots && facts.engine == Engine::Rear && body != Body::Microcar && body != Body::Van && body != Body::Suv) {
         // Engine behind the rear axle: a bonnet falling to the nose, a long sloping tail.
         auto& kn = s.knots;
         kn[1].y -= 0.10f, kn[2].y -= 0.12f, kn[2].x -= 0.06f;
@@ -399,8 +382,8 @@ Layout Plan(const CarFacts& facts, const CarPlacement& where) {
         auto& kn = s.knots;
         kn[3].x += 0.30f, kn[4].x += 0.30f, kn[5].x += 0.15f;
         kn[1].y -= 0.05f, kn[2].y -= 0.06f;
-    } else if (tenKnots && facts.engine == Engine::Front &&
-               (body == Body::Coupe || body == Body::Supercar) && facts.hp >= 350) {
+    } else if (tenKnots && facts.engine == Engine::Front && (body == Body::Coupe || body == Body::Supercar) &&
+               facts.hp >= 350) {
         // A big engine up front: a long bonnet, the cabin pushed back.
         auto& kn = s.knots;
         kn[3].x -= 0.22f, kn[4].x -= 0.18f, kn[5].x -= 0.08f;
@@ -435,8 +418,8 @@ Layout Plan(const CarFacts& facts, const CarPlacement& where) {
     k.stance = year >= 1980 ? stance : stance * 0.3f;
 
     // Older cars: rounder, taller glass, higher off the ground; the nineties had soft shapes too.
-    float round = 0.75f + 1.1f * old * old +
-                  0.35f * std::exp(-std::pow((static_cast<float>(year) - 1996.0f) / 7.0f, 2.0f));
+    float round =
+        0.75f + 1.1f * old * old + 0.35f * std::exp(-std::pow((static_cast<float>(year) - 1996.0f) / 7.0f, 2.0f));
     round *= rng.Range(0.85f, 1.15f);
     float lenScale = rng.Range(0.95f, 1.05f);
     float cabin = 1.0f + 0.10f * old + rng.Range(-0.05f, 0.05f) - 0.08f * stance;
@@ -476,14 +459,12 @@ Layout Plan(const CarFacts& facts, const CarPlacement& where) {
     k.chrome = year < 1976;
     k.whitewall = year >= 1935 && year <= 1968 && rng.Chance(facts.country == "US" ? 0.9f : 0.5f);
     k.fins = facts.country == "US" && year >= 1955 && year <= 1963 &&
-             (body == Body::Sedan || body == Body::Coupe || body == Body::Convertible ||
-              body == Body::Wagon);
-    k.twoTone = (year >= 1950 && year < 1962 && rng.Chance(0.45f)) ||
-                (body == Body::Microcar && rng.Chance(0.35f)) ||
+             (body == Body::Sedan || body == Body::Coupe || body == Body::Convertible || body == Body::Wagon);
+    k.twoTone = (year >= 1950 && year < 1962 && rng.Chance(0.45f)) || (body == Body::Microcar && rng.Chance(0.35f)) ||
                 (year >= 2005 && rng.Chance(0.12f));
     if (k.twoTone) {
-        k.paint2 = year < 1970 ? Hex(rng.Chance(0.6f) ? 0xF1EDE2 : 0x1B1B1B)
-                               : Hex(rng.Chance(0.5f) ? 0x151515 : 0xF2F2F2);
+        k.paint2 =
+            year < 1970 ? Hex(rng.Chance(0.6f) ? 0xF1EDE2 : 0x1B1B1B) : Hex(rng.Chance(0.5f) ? 0x151515 : 0xF2F2F2);
         if (std::fabs(Luma(k.paint2) - Luma(k.paint)) < 0.2f)
             k.paint2 = Luma(k.paint) > 0.5f ? Hex(0x161616) : Hex(0xF0F0F0);
     }
@@ -505,19 +486,17 @@ Layout Plan(const CarFacts& facts, const CarPlacement& where) {
         int opts[] = {0, 1, 2, 3, 6, 0, 6};
         k.wheelStyle = opts[rng.Below(7)];
     }
-    static const uint32_t rims[] = {0xC9CED3, 0xC9CED3, 0x55595E, 0x1E2022,
-                                    0xC8A24A, 0x8A6A45, 0xE6E6E6};
+    static const uint32_t rims[] = {0xC9CED3, 0xC9CED3, 0x55595E, 0x1E2022, 0xC8A24A, 0x8A6A45, 0xE6E6E6};
     k.rim = Hex(rims[year < 1975 ? 0 : rng.Below(static_cast<int>(std::size(rims)))]);
     if (k.wheelStyle == 5 || k.wheelStyle == 4) k.rim = Hex(0xD5D9DD);
     k.caliper = year >= 1990 && facts.hp >= 250;
     static const uint32_t calipers[] = {0xD0021B, 0xF5C400, 0x1D4E89, 0x7FBA00, 0x222222, 0xF26B1D};
     k.caliperColor = Hex(calipers[rng.Below(static_cast<int>(std::size(calipers)))]);
 
-    bool sporty = body == Body::Coupe || body == Body::Sedan || body == Body::Hatchback ||
-                  body == Body::Muscle || body == Body::Supercar;
+    bool sporty = body == Body::Coupe || body == Body::Sedan || body == Body::Hatchback || body == Body::Muscle ||
+                  body == Body::Supercar;
     k.lip = sporty && year >= 1970 && facts.hp >= 220 && rng.Chance(0.6f);
-    k.wing = sporty && year >= 1972 &&
-             (facts.hp >= 420 ? rng.Chance(0.55f) : facts.hp >= 280 && rng.Chance(0.15f));
+    k.wing = sporty && year >= 1972 && (facts.hp >= 420 ? rng.Chance(0.55f) : facts.hp >= 280 && rng.Chance(0.15f));
     if (k.wing) k.lip = false;
     k.intake = (body == Body::Supercar && year >= 1970 && facts.engine != Engine::Front) ||
                (facts.engine == Engine::Mid && year >= 1970 && body != Body::Microcar);
@@ -534,10 +513,8 @@ Layout Plan(const CarFacts& facts, const CarPlacement& where) {
         // A bulge on the bonnet shows up in the outline.
         auto& kn = s.knots;
         Knot hood = kn[2], cowl = kn[3];
-        Knot a{hood.x + (cowl.x - hood.x) * 0.35f, hood.y + (cowl.y - hood.y) * 0.35f + 0.05f,
-               0.03f};
-        Knot b{hood.x + (cowl.x - hood.x) * 0.65f, hood.y + (cowl.y - hood.y) * 0.65f + 0.05f,
-               0.03f};
+        Knot a{hood.x + (cowl.x - hood.x) * 0.35f, hood.y + (cowl.y - hood.y) * 0.35f + 0.05f, 0.03f};
+        Knot b{hood.x + (cowl.x - hood.x) * 0.65f, hood.y + (cowl.y - hood.y) * 0.65f + 0.05f, 0.03f};
         kn.insert(kn.begin() + 3, {a, b});
     }
     if (k.fins) {
@@ -618,19 +595,16 @@ void DrawWheel(Canvas& c, const Layout& L, float axleX) {
     float rr = R * rimFrac;
 
     // Tyre with a little sheen on the sidewall.
-    c.Fill(Path().Circle(ctr.x, ctr.y, R), Paint::Radial(ctr, R,
-                                                         {{0.0f, Hex(0x2A2B2D)},
-                                                          {rimFrac, Hex(0x1C1D1F)},
-                                                          {0.93f, Hex(0x26272A)},
-                                                          {1.0f, Hex(0x111213)}}));
+    c.Fill(
+        Path().Circle(ctr.x, ctr.y, R),
+        Paint::Radial(
+            ctr, R, {{0.0f, Hex(0x2A2B2D)}, {rimFrac, Hex(0x1C1D1F)}, {0.93f, Hex(0x26272A)}, {1.0f, Hex(0x111213)}}));
     c.Fill(Path().Ring(ctr.x, ctr.y, R * 0.96f, R * 0.94f), Hex(0x333538), 0.6f);
     if (k.whitewall) {
-        c.Fill(Path().Ring(ctr.x, ctr.y, rr + (R - rr) * 0.62f, rr + (R - rr) * 0.12f),
-               Hex(0xF2F0EA));
+        c.Fill(Path().Ring(ctr.x, ctr.y, rr + (R - rr) * 0.62f, rr + (R - rr) * 0.12f), Hex(0xF2F0EA));
     }
     // Barrel and brake.
-    c.Fill(Path().Circle(ctr.x, ctr.y, rr),
-           Paint::Radial(ctr, rr, {{0.0f, Hex(0x3A3C40)}, {1.0f, Hex(0x0E0F10)}}));
+    c.Fill(Path().Circle(ctr.x, ctr.y, rr), Paint::Radial(ctr, rr, {{0.0f, Hex(0x3A3C40)}, {1.0f, Hex(0x0E0F10)}}));
     if (k.caliper || k.wheelStyle <= 3 || k.wheelStyle == 6) {
         c.Fill(Path().Circle(ctr.x, ctr.y, rr * 0.78f),
                Paint::Radial(ctr, rr * 0.78f, {{0.2f, Hex(0x6A6E73)}, {1.0f, Hex(0x8C9096)}}));
@@ -638,29 +612,24 @@ void DrawWheel(Canvas& c, const Layout& L, float axleX) {
     }
     if (k.caliper) {
         Path cal;
-        std::vector<Vec2> arc =
-            ArcPoints(ctr.x, ctr.y, rr * 0.82f, rr * 0.82f, -kPi * 0.78f, -kPi * 0.42f, 12);
-        auto inner =
-            ArcPoints(ctr.x, ctr.y, rr * 0.50f, rr * 0.50f, -kPi * 0.42f, -kPi * 0.78f, 12);
+        std::vector<Vec2> arc = ArcPoints(ctr.x, ctr.y, rr * 0.82f, rr * 0.82f, -kPi * 0.78f, -kPi * 0.42f, 12);
+        auto inner = ArcPoints(ctr.x, ctr.y, rr * 0.50f, rr * 0.50f, -kPi * 0.42f, -kPi * 0.78f, 12);
         arc.insert(arc.end(), inner.begin(), inner.end());
         cal.Polygon(RoundCorners(arc, std::vector<float>(arc.size(), 0.0f)));
         c.Fill(cal, k.caliperColor);
     }
 
     Color rim = k.rim;
-    Paint metal = Paint::Linear({ctr.x - rr, ctr.y - rr}, {ctr.x + rr, ctr.y + rr},
-                                {{0.0f, Lighten(rim, 0.45f)},
-                                 {0.45f, rim},
-                                 {0.55f, Darken(rim, 0.15f)},
-                                 {1.0f, Lighten(rim, 0.15f)}});
+    Paint metal = Paint::Linear(
+        {ctr.x - rr, ctr.y - rr}, {ctr.x + rr, ctr.y + rr},
+        {{0.0f, Lighten(rim, 0.45f)}, {0.45f, rim}, {0.55f, Darken(rim, 0.15f)}, {1.0f, Lighten(rim, 0.15f)}});
     auto spokes = [&](int n, float wIn, float wOut, float rIn, float rOut, float phase) {
         Path p;
         for (int i = 0; i < n; ++i) {
             float a = phase + 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
             Vec2 d{std::cos(a), std::sin(a)}, nrm{-d.y, d.x};
             Vec2 a0 = ctr + d * rIn + nrm * (wIn * 0.5f), a1 = ctr + d * rIn - nrm * (wIn * 0.5f);
-            Vec2 b0 = ctr + d * rOut + nrm * (wOut * 0.5f),
-                 b1 = ctr + d * rOut - nrm * (wOut * 0.5f);
+            Vec2 b0 = ctr + d * rOut + nrm * (wOut * 0.5f), b1 = ctr + d * rOut - nrm * (wOut * 0.5f);
             p.Polygon({a0, b0, b1, a1});
         }
         return p;
@@ -690,17 +659,14 @@ void DrawWheel(Canvas& c, const Layout& L, float axleX) {
             Path holes;
             for (int i = 0; i < 8; ++i) {
                 float a = 2 * kPi * static_cast<float>(i) / 8.0f;
-                holes.Circle(ctr.x + std::cos(a) * rr * 0.62f, ctr.y + std::sin(a) * rr * 0.62f,
-                             rr * 0.17f);
+                holes.Circle(ctr.x + std::cos(a) * rr * 0.62f, ctr.y + std::sin(a) * rr * 0.62f, rr * 0.17f);
             }
             c.Fill(holes, Hex(0x222326));
             break;
         }
         case 4: {  // steel wheel with a domed hubcap
             c.Fill(Path().Circle(ctr.x, ctr.y, rr * 0.97f),
-                   Paint::Radial(
-                       ctr, rr,
-                       {{0.0f, Hex(0xF4F6F8)}, {0.7f, Hex(0xB9BEC4)}, {1.0f, Hex(0x7C8187)}}));
+                   Paint::Radial(ctr, rr, {{0.0f, Hex(0xF4F6F8)}, {0.7f, Hex(0xB9BEC4)}, {1.0f, Hex(0x7C8187)}}));
             c.Fill(Path().Ring(ctr.x, ctr.y, rr * 0.75f, rr * 0.70f), Hex(0x8E9399), 0.8f);
             break;
         }
@@ -753,10 +719,9 @@ void DrawPrewar(Canvas& c, const Layout& L) {
     float cab0 = 0.35f, cab1 = fx - 0.85f;
     float hoodH = 1.16f, roofH = 1.80f;
     Path tub;
-    std::vector<Vec2> pts = {P(len - 0.33f, 0.58f),  P(len - 0.30f, hoodH + 0.02f),
-                             P(cab1, hoodH + 0.06f), P(cab1 - 0.12f, roofH),
-                             P(cab0 + 0.25f, roofH), P(cab0, hoodH + 0.25f),
-                             P(0.02f, 0.95f),        P(0.05f, 0.58f)};
+    std::vector<Vec2> pts = {
+        P(len - 0.33f, 0.58f),  P(len - 0.30f, hoodH + 0.02f), P(cab1, hoodH + 0.06f), P(cab1 - 0.12f, roofH),
+        P(cab0 + 0.25f, roofH), P(cab0, hoodH + 0.25f),        P(0.02f, 0.95f),        P(0.05f, 0.58f)};
     std::vector<float> rad = {0.02f, 0.04f, 0.04f, 0.10f, 0.28f, 0.20f, 0.25f, 0.05f};
     for (auto& r : rad) r *= L.s;
     tub.Polygon(RoundCorners(pts, rad));
@@ -765,28 +730,26 @@ void DrawPrewar(Canvas& c, const Layout& L) {
     float wTop = roofH - 0.10f, wBot = hoodH + 0.12f;
     float split = cab0 + (cab1 - cab0) * 0.52f;
     Path win;
-    win.Polygon(RoundCorners({P(cab1 - 0.18f, wBot), P(cab1 - 0.24f, wTop), P(split + 0.04f, wTop),
-                              P(split + 0.04f, wBot)},
-                             std::vector<float>(4, 0.04f * L.s)));
-    win.Polygon(RoundCorners({P(split - 0.04f, wBot), P(split - 0.04f, wTop), P(cab0 + 0.30f, wTop),
-                              P(cab0 + 0.12f, wBot)},
-                             {0.04f * L.s, 0.04f * L.s, 0.18f * L.s, 0.04f * L.s}));
-    c.Fill(win,
-           Paint::Linear(P(0, wTop), P(0, wBot), {{0.0f, Hex(0x46525E)}, {1.0f, Hex(0x151A20)}}));
-    c.Fill(Path().Line(P(cab0 + 0.1f, wBot - 0.05f).x, P(0, wBot - 0.05f).y, P(len - 0.35f, 0).x,
-                       P(0, hoodH - 0.03f).y, 0.02f * L.s),
+    win.Polygon(
+        RoundCorners({P(cab1 - 0.18f, wBot), P(cab1 - 0.24f, wTop), P(split + 0.04f, wTop), P(split + 0.04f, wBot)},
+                     std::vector<float>(4, 0.04f * L.s)));
+    win.Polygon(
+        RoundCorners({P(split - 0.04f, wBot), P(split - 0.04f, wTop), P(cab0 + 0.30f, wTop), P(cab0 + 0.12f, wBot)},
+                     {0.04f * L.s, 0.04f * L.s, 0.18f * L.s, 0.04f * L.s}));
+    c.Fill(win, Paint::Linear(P(0, wTop), P(0, wBot), {{0.0f, Hex(0x46525E)}, {1.0f, Hex(0x151A20)}}));
+    c.Fill(Path().Line(P(cab0 + 0.1f, wBot - 0.05f).x, P(0, wBot - 0.05f).y, P(len - 0.35f, 0).x, P(0, hoodH - 0.03f).y,
+                       0.02f * L.s),
            Hex(0xC8CDD2), 0.8f);
     // Louvres along the bonnet.
     Path louvres;
     for (int i = 0; i < 6; ++i) {
         float x = cab1 + 0.25f + 0.11f * static_cast<float>(i);
-        louvres.Line(P(x, hoodH - 0.12f).x, P(x, hoodH - 0.12f).y, P(x, hoodH - 0.32f).x,
-                     P(x, hoodH - 0.32f).y, 0.02f * L.s);
+        louvres.Line(P(x, hoodH - 0.12f).x, P(x, hoodH - 0.12f).y, P(x, hoodH - 0.32f).x, P(x, hoodH - 0.32f).y,
+                     0.02f * L.s);
     }
     c.Fill(louvres, Darken(body, 0.5f), 0.7f);
     // Radiator shell.
-    c.Fill(Path().RoundRect(P(len - 0.36f, 1.28f).x, P(0, 1.28f).y, 0.10f * L.s, 0.70f * L.s,
-                            0.03f * L.s),
+    c.Fill(Path().RoundRect(P(len - 0.36f, 1.28f).x, P(0, 1.28f).y, 0.10f * L.s, 0.70f * L.s, 0.03f * L.s),
            Hex(0xCBD0D5));
     DrawWheel(c, L, rx);
     DrawWheel(c, L, fx);
@@ -812,13 +775,11 @@ void DrawPrewar(Canvas& c, const Layout& L) {
     guard(rx, 0.05f, 0.0f, 0.14f);
     float boardX0 = rx + R, boardX1 = fx - R - 0.5f;
     w.Rect(P(boardX0, 0).x, P(0, 0.47f).y, (boardX1 - boardX0) * L.s, 0.06f * L.s);
-    c.Fill(w,
-           Paint::Linear(P(0, 2 * R + 0.16f), P(0, 0.42f),
-                         {{0.0f, Lighten(wing, 0.3f)}, {0.5f, wing}, {1.0f, Darken(wing, 0.3f)}}));
+    c.Fill(w, Paint::Linear(P(0, 2 * R + 0.16f), P(0, 0.42f),
+                            {{0.0f, Lighten(wing, 0.3f)}, {0.5f, wing}, {1.0f, Darken(wing, 0.3f)}}));
     // Headlamp on its bar.
     Vec2 lamp = P(len - 0.22f, 1.02f);
-    c.Fill(Path().Line(lamp.x, lamp.y, P(len - 0.3f, 0.75f).x, P(len - 0.3f, 0.75f).y, 0.03f * L.s),
-           Hex(0xBFC4C9));
+    c.Fill(Path().Line(lamp.x, lamp.y, P(len - 0.3f, 0.75f).x, P(len - 0.3f, 0.75f).y, 0.03f * L.s), Hex(0xBFC4C9));
     c.Fill(Path().Circle(lamp.x, lamp.y, 0.11f * L.s), Hex(0xC9CED3));
     c.Fill(Path().Circle(lamp.x + 0.02f * L.s, lamp.y, 0.08f * L.s), Hex(0xFFF6D5));
 }
@@ -834,10 +795,9 @@ void DrawBody(Canvas& c, const Layout& L) {
     for (float ax : {s.rearOh, L.frontAxle()}) {
         auto arch = ArchPoints(L, ax, s.gc);
         Vec2 ctr = L.P(ax, s.wheelR);
-        c.Fill(
-            Path().Polygon(arch),
-            Paint::Radial(ctr, (s.wheelR + s.archGap) * L.s,
-                          {{0.0f, Hex(0x050505)}, {0.85f, Hex(0x0C0C0D)}, {1.0f, Hex(0x1C1C1E)}}));
+        c.Fill(Path().Polygon(arch),
+               Paint::Radial(ctr, (s.wheelR + s.archGap) * L.s,
+                             {{0.0f, Hex(0x050505)}, {0.85f, Hex(0x0C0C0D)}, {1.0f, Hex(0x1C1C1E)}}));
     }
 
     Path bodyPath;
@@ -871,15 +831,14 @@ void DrawBody(Canvas& c, const Layout& L) {
     if (k.stripe) {
         Path band;
         float y0 = s.gc + (s.beltH - s.gc) * 0.55f;
-        band.Polygon({P(0.2f, y0 + 0.07f), P(s.len - 0.3f, y0 + 0.10f), P(s.len - 0.3f, y0 + 0.04f),
-                      P(0.2f, y0)});
+        band.Polygon({P(0.2f, y0 + 0.07f), P(s.len - 0.3f, y0 + 0.10f), P(s.len - 0.3f, y0 + 0.04f), P(0.2f, y0)});
         c.Fill(band, k.stripeColor, 0.92f, &bodyMask);
     }
     if (k.chrome && !k.cladding) {
         Path strip;
         float y0 = s.gc + (s.beltH - s.gc) * 0.5f;
-        strip.Line(P(0.15f, y0).x, P(0.15f, y0).y, P(s.len - 0.35f, y0 + 0.02f).x,
-                   P(s.len - 0.35f, y0 + 0.02f).y, 0.025f * L.s);
+        strip.Line(P(0.15f, y0).x, P(0.15f, y0).y, P(s.len - 0.35f, y0 + 0.02f).x, P(s.len - 0.35f, y0 + 0.02f).y,
+                   0.025f * L.s);
         c.Fill(strip, Hex(0xE4E8EC), 0.9f, &bodyMask);
     }
 
@@ -901,16 +860,13 @@ void DrawBody(Canvas& c, const Layout& L) {
         if (s.roof == Roof::Fabric) {
             Path hood;
             hood.Rect(L.ox - 50, 0, s.len * L.s + 100, P(0, s.beltH + 0.02f).y);
-            c.Fill(hood,
-                   Paint::Linear(P(0, top), P(0, s.beltH),
-                                 {{0.0f, Lighten(k.fabric, 0.12f)}, {1.0f, k.fabric}}),
+            c.Fill(hood, Paint::Linear(P(0, top), P(0, s.beltH), {{0.0f, Lighten(k.fabric, 0.12f)}, {1.0f, k.fabric}}),
                    1.0f, &bodyMask);
         }
         Mask glassMask = c.MakeMask(glass);
         glassMask.Multiply(bodyMask);
-        Paint glassPaint =
-            Paint::Linear(L.P(s.winB), L.P(0, s.beltH),
-                          {{0.0f, Hex(0x4A5A6A)}, {0.45f, Hex(0x26313C)}, {1.0f, Hex(0x10151A)}});
+        Paint glassPaint = Paint::Linear(L.P(s.winB), L.P(0, s.beltH),
+                                         {{0.0f, Hex(0x4A5A6A)}, {0.45f, Hex(0x26313C)}, {1.0f, Hex(0x10151A)}});
         c.Fill(glass, glassPaint, 1.0f, &bodyMask);
         // A diagonal reflection of the sky.
         Vec2 wa = L.P(s.winA), wb = L.P(s.winB);
@@ -960,15 +916,14 @@ void DrawBody(Canvas& c, const Layout& L) {
             seams.Line(P(x, y0).x, P(x, y0).y, P(x - 0.03f, y1).x, P(x - 0.03f, y1).y, lw);
             if (i + 1 < cuts.size()) {
                 Vec2 h = P(cuts[i] - 0.28f, s.beltH - 0.12f);
-                seams.RoundRect(h.x - 0.07f * L.s, h.y - 0.015f * L.s, 0.14f * L.s, 0.03f * L.s,
-                                0.015f * L.s);
+                seams.RoundRect(h.x - 0.07f * L.s, h.y - 0.015f * L.s, 0.14f * L.s, 0.03f * L.s, 0.015f * L.s);
             }
         }
         if (s.bed) {
             Vec2 a = P(s.bedFront - 0.04f, s.bedH - 0.02f), b = P(0.06f, s.bedH - 0.02f);
             seams.Line(a.x, a.y, b.x, b.y, lw * 1.4f);
-            seams.Line(P(0.12f, s.bedH - 0.05f).x, P(0.12f, s.bedH - 0.05f).y, P(0.12f, 0.55f).x,
-                       P(0.12f, 0.55f).y, lw);
+            seams.Line(P(0.12f, s.bedH - 0.05f).x, P(0.12f, s.bedH - 0.05f).y, P(0.12f, 0.55f).x, P(0.12f, 0.55f).y,
+                       lw);
         }
         c.Fill(seams, Darken(k.paint, 0.6f), 0.55f, &bodyMask);
         // The shoulder line catches the light.
@@ -990,27 +945,20 @@ void DrawBody(Canvas& c, const Layout& L) {
             float hy = hood.y + (s.knots[3].y - hood.y) * 0.25f;
             Vec2 a = P(hx - 0.30f, hy), b = P(hx + 0.02f, hy - 0.02f), b2 = P(hx, hy + 0.14f),
                  a2 = P(hx - 0.28f, hy + 0.15f);
-            c.Fill(
-                Path().Polygon(RoundCorners({a, b, b2, a2}, std::vector<float>(4, 0.015f * L.s))),
-                Darken(k.paint, 0.08f));
-            c.Fill(Path().Line(b.x, b.y - 0.01f * L.s, b2.x, b2.y + 0.01f * L.s, 0.035f * L.s),
-                   Hex(0xE9EEF3));
-            c.Fill(Path().Line(a.x, a.y, b.x, b.y, std::max(1.0f, 0.01f * L.s)),
-                   Darken(k.paint, 0.5f), 0.6f);
+            c.Fill(Path().Polygon(RoundCorners({a, b, b2, a2}, std::vector<float>(4, 0.015f * L.s))),
+                   Darken(k.paint, 0.08f));
+            c.Fill(Path().Line(b.x, b.y - 0.01f * L.s, b2.x, b2.y + 0.01f * L.s, 0.035f * L.s), Hex(0xE9EEF3));
+            c.Fill(Path().Line(a.x, a.y, b.x, b.y, std::max(1.0f, 0.01f * L.s)), Darken(k.paint, 0.5f), 0.6f);
         } else if (k.roundLamps) {
             Vec2 lp = P(s.len - 0.05f, lampY - 0.02f);
-            c.Fill(Path().Ellipse(lp.x, lp.y, 0.05f * L.s, 0.09f * L.s), Hex(0xDADFE4), 1.0f,
-                   &bodyMask);
-            c.Fill(Path().Ellipse(lp.x + 0.01f * L.s, lp.y, 0.03f * L.s, 0.07f * L.s),
-                   Hex(0xFFF4CC), 1.0f, &bodyMask);
+            c.Fill(Path().Ellipse(lp.x, lp.y, 0.05f * L.s, 0.09f * L.s), Hex(0xDADFE4), 1.0f, &bodyMask);
+            c.Fill(Path().Ellipse(lp.x + 0.01f * L.s, lp.y, 0.03f * L.s, 0.07f * L.s), Hex(0xFFF4CC), 1.0f, &bodyMask);
         } else {
             Path lamp;
             Vec2 a = P(s.len + 0.05f, lampY - 0.04f), b = P(s.len - 0.45f, lampY + 0.02f),
                  cc = P(s.len - 0.42f, lampY + 0.07f), d = P(s.len + 0.05f, lampY + 0.06f);
             lamp.Polygon({a, b, cc, d});
-            c.Fill(lamp,
-                   Paint::Linear(
-                       b, a, {{0.0f, Hex(0x2A2F36)}, {0.6f, Hex(0xE9EEF3)}, {1.0f, Hex(0xFFFFFF)}}),
+            c.Fill(lamp, Paint::Linear(b, a, {{0.0f, Hex(0x2A2F36)}, {0.6f, Hex(0xE9EEF3)}, {1.0f, Hex(0xFFFFFF)}}),
                    1.0f, &bodyMask);
         }
         const Knot& tail = s.knots[s.knots.size() - 3];
@@ -1021,22 +969,19 @@ void DrawBody(Canvas& c, const Layout& L) {
                 Vec2 t = P(0.02f, ty - 0.02f);
                 tl.Ellipse(t.x, t.y, 0.05f * L.s, 0.07f * L.s);
             } else {
-                Vec2 t0 = P(-0.05f, ty + 0.03f), t1 = P(0.38f, ty + 0.02f),
-                     t2 = P(0.38f, ty - 0.06f), t3 = P(-0.05f, ty - 0.08f);
+                Vec2 t0 = P(-0.05f, ty + 0.03f), t1 = P(0.38f, ty + 0.02f), t2 = P(0.38f, ty - 0.06f),
+                     t3 = P(-0.05f, ty - 0.08f);
                 tl.Polygon({t0, t1, t2, t3});
             }
-            c.Fill(tl,
-                   Paint::Linear(P(0.38f, ty), P(0.0f, ty),
-                                 {{0.0f, Hex(0x7A0A10)}, {1.0f, Hex(0xE8323C)}}),
-                   1.0f, &bodyMask);
+            c.Fill(tl, Paint::Linear(P(0.38f, ty), P(0.0f, ty), {{0.0f, Hex(0x7A0A10)}, {1.0f, Hex(0xE8323C)}}), 1.0f,
+                   &bodyMask);
         }
     }
 
     // Bumpers, sills, intakes.
     if (k.chrome) {
-        Paint chrome =
-            Paint::Linear({0, P(0, 0.5f).y}, {0, P(0, 0.3f).y},
-                          {{0.0f, Hex(0xFFFFFF)}, {0.5f, Hex(0xA9B0B7)}, {1.0f, Hex(0xE6EAEE)}});
+        Paint chrome = Paint::Linear({0, P(0, 0.5f).y}, {0, P(0, 0.3f).y},
+                                     {{0.0f, Hex(0xFFFFFF)}, {0.5f, Hex(0xA9B0B7)}, {1.0f, Hex(0xE6EAEE)}});
         const Knot& fb = s.knots[0];
         const Knot& rb = s.knots.back();
         float by = std::max(fb.y, rb.y) + 0.08f;
@@ -1050,25 +995,22 @@ void DrawBody(Canvas& c, const Layout& L) {
     if (k.skirts) {
         Path sk;
         float x0 = s.rearOh + s.wheelR + s.archGap, x1 = L.frontAxle() - s.wheelR - s.archGap;
-        sk.Polygon({P(x0, s.gc + 0.06f), P(x1, s.gc + 0.06f), P(x1, s.gc - 0.02f),
-                    P(x0 + 0.1f, s.gc - 0.02f)});
+        sk.Polygon({P(x0, s.gc + 0.06f), P(x1, s.gc + 0.06f), P(x1, s.gc - 0.02f), P(x0 + 0.1f, s.gc - 0.02f)});
         c.Fill(sk, Hex(0x17191C));
     }
     if (k.intake) {
         // A scoop cut into the flank ahead of the rear wheel, lit on its leading lip.
         float x0 = s.rearOh + s.wheelR + s.archGap + 0.04f;
         float yb = s.gc + 0.22f, yt = s.beltH - 0.04f;
-        std::vector<Vec2> scoop = {P(x0, yb), P(x0 + 0.30f, yb + 0.02f), P(x0 + 0.62f, yt - 0.02f),
-                                   P(x0 + 0.02f, yt)};
+        std::vector<Vec2> scoop = {P(x0, yb), P(x0 + 0.30f, yb + 0.02f), P(x0 + 0.62f, yt - 0.02f), P(x0 + 0.02f, yt)};
         auto rounded = RoundCorners(scoop, {0.06f * L.s, 0.10f * L.s, 0.10f * L.s, 0.05f * L.s});
         c.Fill(Path().Polygon(rounded),
-               Paint::Linear(
-                   P(x0 + 0.5f, 0), P(x0, 0),
-                   {{0.0f, Darken(k.paint, 0.45f)}, {0.5f, Hex(0x0B0C0E)}, {1.0f, Hex(0x16181B)}}),
+               Paint::Linear(P(x0 + 0.5f, 0), P(x0, 0),
+                             {{0.0f, Darken(k.paint, 0.45f)}, {0.5f, Hex(0x0B0C0E)}, {1.0f, Hex(0x16181B)}}),
                1.0f, &bodyMask);
         Vec2 l0 = P(x0 + 0.30f, yb + 0.02f), l1 = P(x0 + 0.62f, yt - 0.02f);
-        c.Fill(Path().Line(l0.x, l0.y, l1.x, l1.y, std::max(1.5f, 0.018f * L.s)),
-               Lighten(k.paint, 0.45f), 0.7f, &bodyMask);
+        c.Fill(Path().Line(l0.x, l0.y, l1.x, l1.y, std::max(1.5f, 0.018f * L.s)), Lighten(k.paint, 0.45f), 0.7f,
+               &bodyMask);
     }
     if (k.vents) {
         // Engine slats on the tail.
@@ -1086,8 +1028,7 @@ void DrawBody(Canvas& c, const Layout& L) {
     // Exhaust.
     {
         Vec2 e = P(0.22f, s.knots.back().y + 0.02f);
-        c.Fill(Path().RoundRect(e.x - 0.12f * L.s, e.y - 0.03f * L.s, 0.16f * L.s, 0.06f * L.s,
-                                0.03f * L.s),
+        c.Fill(Path().RoundRect(e.x - 0.12f * L.s, e.y - 0.03f * L.s, 0.16f * L.s, 0.06f * L.s, 0.03f * L.s),
                Hex(0x9EA4AA));
     }
 
@@ -1107,12 +1048,9 @@ void DrawBody(Canvas& c, const Layout& L) {
     if (s.roof == Roof::Open) {
         Vec2 b = L.P(s.screenBase), t = L.P(s.screenTop);
         Vec2 t2 = L.P(s.screenTop.x + 0.16f, s.screenTop.y);
-        c.Fill(Path().Polygon({b, t, t2, L.P(s.screenBase.x + 0.12f, s.screenBase.y)}),
-               Hex(0x9FB7C9), 0.35f);
-        c.Fill(Path().Line(b.x, b.y, t.x, t.y, 0.035f * L.s),
-               k.chrome ? Hex(0xD5DADF) : Hex(0x1A1C1F));
-        c.Fill(Path().Line(t.x, t.y, t2.x, t2.y, 0.03f * L.s),
-               k.chrome ? Hex(0xD5DADF) : Hex(0x1A1C1F));
+        c.Fill(Path().Polygon({b, t, t2, L.P(s.screenBase.x + 0.12f, s.screenBase.y)}), Hex(0x9FB7C9), 0.35f);
+        c.Fill(Path().Line(b.x, b.y, t.x, t.y, 0.035f * L.s), k.chrome ? Hex(0xD5DADF) : Hex(0x1A1C1F));
+        c.Fill(Path().Line(t.x, t.y, t2.x, t2.y, 0.03f * L.s), k.chrome ? Hex(0xD5DADF) : Hex(0x1A1C1F));
         // Only the tops of the seat backs show above the door.
         Path seats;
         Vec2 h = P(s.headrestX, s.headrestTop);
@@ -1122,13 +1060,11 @@ void DrawBody(Canvas& c, const Layout& L) {
                                     {h.x + sw * 0.32f, h.y + sh * 0.1f},
                                     {h.x + sw * 0.5f, h.y + sh}},
                                    {0.0f, 0.1f * L.s, 0.1f * L.s, 0.0f}));
-        c.Fill(seats, Paint::Linear(
-                          {h.x, h.y}, {h.x, h.y + sh},
-                          {{0.0f, Lighten(k.interior, 0.15f)}, {1.0f, Darken(k.interior, 0.3f)}}));
+        c.Fill(seats, Paint::Linear({h.x, h.y}, {h.x, h.y + sh},
+                                    {{0.0f, Lighten(k.interior, 0.15f)}, {1.0f, Darken(k.interior, 0.3f)}}));
         if (L.shape.len > 4.3f) {
             Vec2 f = P(0.55f, s.beltH + 0.02f);
-            c.Fill(Path().RoundRect(f.x, f.y - 0.09f * L.s, 0.6f * L.s, 0.12f * L.s, 0.06f * L.s),
-                   k.fabric);
+            c.Fill(Path().RoundRect(f.x, f.y - 0.09f * L.s, 0.6f * L.s, 0.12f * L.s, 0.06f * L.s), k.fabric);
         }
     }
 
@@ -1138,18 +1074,15 @@ void DrawBody(Canvas& c, const Layout& L) {
         float wy = tail.y + 0.18f;
         Path w;
         Vec2 a = P(0.05f, wy), b = P(0.55f, wy + 0.02f);
-        w.Polygon(RoundCorners({{a.x, a.y},
-                                {b.x, b.y - 0.01f * L.s},
-                                {b.x, b.y + 0.035f * L.s},
-                                {a.x, a.y + 0.05f * L.s}},
-                               std::vector<float>(4, 0.015f * L.s)));
+        w.Polygon(
+            RoundCorners({{a.x, a.y}, {b.x, b.y - 0.01f * L.s}, {b.x, b.y + 0.035f * L.s}, {a.x, a.y + 0.05f * L.s}},
+                         std::vector<float>(4, 0.015f * L.s)));
         Vec2 u0 = P(0.25f, wy), u1 = P(0.3f, tail.y - 0.02f);
         w.Line(u0.x, u0.y, u1.x, u1.y, 0.035f * L.s);
         c.Fill(w, Luma(k.paint) > 0.6f ? Hex(0x1A1A1A) : Darken(k.paint, 0.2f));
     } else if (k.lip) {
         const Knot& tail = s.knots[s.knots.size() - 3];
-        Vec2 a = P(0.02f, tail.y + 0.045f), b = P(0.3f, tail.y + 0.005f),
-             d = P(0.05f, tail.y - 0.01f);
+        Vec2 a = P(0.02f, tail.y + 0.045f), b = P(0.3f, tail.y + 0.005f), d = P(0.05f, tail.y - 0.01f);
         c.Fill(Path().Polygon({a, b, d}), Darken(k.paint, 0.25f));
     }
     if (k.rails) {
@@ -1162,8 +1095,7 @@ void DrawBody(Canvas& c, const Layout& L) {
     }
 
     // A faint dark rim around the whole body keeps pale cars apart from pale backdrops.
-    c.Fill(Path().Stroke(Outline(L), std::max(1.2f, 0.012f * L.s), true), Darken(k.paint, 0.7f),
-           0.35f);
+    c.Fill(Path().Stroke(Outline(L), std::max(1.2f, 0.012f * L.s), true), Darken(k.paint, 0.7f), 0.35f);
 
     DrawWheel(c, L, s.rearOh);
     DrawWheel(c, L, L.frontAxle());
@@ -1195,16 +1127,13 @@ Body GuessBody(std::string_view name, int hp, uint64_t seed) {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     auto has = [&](const char* w) { return lower.find(w) != std::string::npos; };
-    if (has("roadster") || has("spider") || has("spyder") || has("barchetta"))
-        return Body::Roadster;
+    if (has("roadster") || has("spider") || has("spyder") || has("barchetta")) return Body::Roadster;
     if (has("cabrio") || has("convertible")) return Body::Convertible;
-    if (has("wagon") || has("touring") || has("estate") || has("shooting brake"))
-        return Body::Wagon;
+    if (has("wagon") || has("touring") || has("estate") || has("shooting brake")) return Body::Wagon;
     if (has("pickup") || has("pick-up")) return Body::Pickup;
     if (has(" suv") || has(" van")) return has(" van") ? Body::Van : Body::Suv;
     if (hp >= 550) return Body::Supercar;
-    static const Body common[] = {Body::Coupe, Body::Sedan, Body::Hatchback, Body::Coupe,
-                                  Body::Suv};
+    static const Body common[] = {Body::Coupe, Body::Sedan, Body::Hatchback, Body::Coupe, Body::Suv};
     return common[Mix64(seed) % std::size(common)];
 }
 
@@ -1234,25 +1163,22 @@ void DrawCarFace(Canvas& canvas, const CarFacts& facts, Vec2 centre, float r) {
     DrawFace(canvas, f, centre, r);
 }
 
-void DrawCarShadow(Canvas& canvas, const CarFacts& facts, const CarPlacement& where,
-                   float strength) {
+void DrawCarShadow(Canvas& canvas, const CarFacts& facts, const CarPlacement& where, float strength) {
     Layout L = Plan(facts, where);
     const Shape& s = L.shape;
     float x0 = L.ox, x1 = L.ox + s.len * L.s;
     float cx = (x0 + x1) * 0.5f, rx = (x1 - x0) * 0.58f;
-    canvas.Fill(Path().Ellipse(cx, L.gy + 2, rx, 26),
-                Paint::Radial({cx, L.gy + 2}, rx,
-                              {{0.0f, WithAlpha(kBlack, 0.55f * strength)},
-                               {0.55f, WithAlpha(kBlack, 0.35f * strength)},
-                               {1.0f, WithAlpha(kBlack, 0.0f)}},
-                              26.0f / rx));
+    canvas.Fill(Path().Ellipse(cx, L.gy + 2, rx, 26), Paint::Radial({cx, L.gy + 2}, rx,
+                                                                    {{0.0f, WithAlpha(kBlack, 0.55f * strength)},
+                                                                     {0.55f, WithAlpha(kBlack, 0.35f * strength)},
+                                                                     {1.0f, WithAlpha(kBlack, 0.0f)}},
+                                                                    26.0f / rx));
     for (float ax : {s.rearOh, L.frontAxle()}) {
         Vec2 p = L.P(ax, 0);
         float r = s.wheelR * L.s;
         canvas.Fill(Path().Ellipse(p.x, p.y + 1, r * 1.05f, 7),
                     Paint::Radial({p.x, p.y + 1}, r * 1.05f,
-                                  {{0.0f, WithAlpha(kBlack, 0.75f * strength)},
-                                   {1.0f, WithAlpha(kBlack, 0.0f)}},
+                                  {{0.0f, WithAlpha(kBlack, 0.75f * strength)}, {1.0f, WithAlpha(kBlack, 0.0f)}},
                                   7.0f / (r * 1.05f)));
     }
 }

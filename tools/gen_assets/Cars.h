@@ -10,20 +10,7 @@
 
 namespace gen {
 
-enum class Body {
-    Sedan,
-    Coupe,
-    Hatchback,
-    Wagon,
-    Convertible,
-    Roadster,
-    Suv,
-    Pickup,
-    Van,
-    Supercar,
-    Muscle,
-    Microcar
-};
+enum class Body { Sedan, Coupe, Hatchback, Wagon, Convertible, Roadster, Suv, Pickup, Van, Supercar, Muscle, Microcar };
 
 std::optional<Body> ParseBody(std::string_view word);
 // A body guessed from the words of a car's name and its power, for cars without a style row.
@@ -54,8 +41,7 @@ struct CarPlacement {
 // Draws the car alone (no ground, no shadow) onto a transparent layer.
 void DrawCar(Canvas& layer, const CarFacts& facts, const CarPlacement& where);
 // The ground shadow of the same car, for drawing beneath it.
-void DrawCarShadow(Canvas& canvas, const CarFacts& facts, const CarPlacement& where,
-                   float strength);
+void DrawCarShadow(Canvas& canvas, const CarFacts& facts, const CarPlacement& where, float strength);
 
 constexpr int kCarWidth = 800, kCarHeight = 500;
 constexpr float kCarGroundY = 410;

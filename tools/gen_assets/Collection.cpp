@@ -18,9 +18,7 @@ constexpr float kWinGround = 290;
 
 enum class Rarity { Common, Rare, Legendary };
 
-Rarity RarityOf(int card) {
-    return card < 12 ? Rarity::Common : card < 24 ? Rarity::Rare : Rarity::Legendary;
-}
+Rarity RarityOf(int card) { return card < 12 ? Rarity::Common : card < 24 ? Rarity::Rare : Rarity::Legendary; }
 
 Canvas Card(int card, const CarFacts& facts) {
     Rarity rarity = RarityOf(card);
@@ -40,8 +38,7 @@ Canvas Card(int card, const CarFacts& facts) {
     }
     Path outer;
     outer.RoundRect(0, 0, kW, kH, 28);
-    c.Fill(outer, Paint::Linear({0, 0}, {kW, kH},
-                                {{0.0f, hi}, {0.5f, lo}, {0.75f, Mix(hi, lo, 0.3f)}, {1.0f, lo}}));
+    c.Fill(outer, Paint::Linear({0, 0}, {kW, kH}, {{0.0f, hi}, {0.5f, lo}, {0.75f, Mix(hi, lo, 0.3f)}, {1.0f, lo}}));
 
     // The window: a backdrop drawn for the card size, then the car.
     int variant = rng.Below(BackdropCount());
@@ -60,8 +57,8 @@ Canvas Card(int card, const CarFacts& facts) {
     if (rarity != Rarity::Common) {
         Color glow = rarity == Rarity::Rare ? Hex(0xD9A6FF) : Hex(0xFFE08A);
         Vec2 centre{kW * 0.5f, kInset + kWinGround - 90};
-        placed.FillAll(Paint::Radial(
-            centre, 300, {{0.0f, WithAlpha(glow, 0.55f)}, {1.0f, WithAlpha(glow, 0.0f)}}, 0.7f));
+        placed.FillAll(
+            Paint::Radial(centre, 300, {{0.0f, WithAlpha(glow, 0.55f)}, {1.0f, WithAlpha(glow, 0.0f)}}, 0.7f));
         if (rarity == Rarity::Legendary) {
             Path rays;
             for (int i = 0; i < 18; ++i) {
@@ -69,9 +66,8 @@ Canvas Card(int card, const CarFacts& facts) {
                 Vec2 d{std::cos(a), std::sin(a)}, n{-d.y, d.x};
                 rays.Polygon({centre, centre + d * 500 + n * 60, centre + d * 500 - n * 60});
             }
-            placed.Fill(rays, Paint::Radial(centre, 420,
-                                            {{0.0f, WithAlpha(kWhite, 0.35f)},
-                                             {1.0f, WithAlpha(kWhite, 0.0f)}}));
+            placed.Fill(
+                rays, Paint::Radial(centre, 420, {{0.0f, WithAlpha(kWhite, 0.35f)}, {1.0f, WithAlpha(kWhite, 0.0f)}}));
         }
     }
     CarPlacement where;
@@ -93,9 +89,7 @@ Canvas Card(int card, const CarFacts& facts) {
         placed.Fill(sparks, WithAlpha(kWhite, 0.9f));
     }
     Mask window = c.MakeMask(Path().RoundRect(kInset, kInset, kWinW, kWinH, 18));
-    c.FillAll(Paint::Func([&placed](float x, float y) {
-                  return placed.Get(static_cast<int>(x), static_cast<int>(y));
-              }),
+    c.FillAll(Paint::Func([&placed](float x, float y) { return placed.Get(static_cast<int>(x), static_cast<int>(y)); }),
               1.0f, &window);
     // A thin dark line round the window, then the rarity gems on the frame.
     c.Fill(Path()
@@ -112,8 +106,8 @@ Canvas Card(int card, const CarFacts& facts) {
     }
     // Gloss across the upper half of the card.
     Mask cardMask = c.MakeMask(outer);
-    c.Fill(Path().Polygon({{0, 0}, {kW * 0.55f, 0}, {kW * 0.3f, kH}, {0, kH}}),
-           WithAlpha(kWhite, 1.0f), 0.06f, &cardMask);
+    c.Fill(Path().Polygon({{0, 0}, {kW * 0.55f, 0}, {kW * 0.3f, kH}, {0, kH}}), WithAlpha(kWhite, 1.0f), 0.06f,
+           &cardMask);
     return c;
 }
 
@@ -128,8 +122,7 @@ void AddCollectionJobs(Jobs& jobs, const Tables& tables) {
             if (r.id == card) row = &r;
         }
         if (row) {
-            facts =
-                FactsForName(tables, row->name, row->year, 0, "card:" + std::to_string(card) + ":");
+            facts = FactsForName(tables, row->name, row->year, 0, "card:" + std::to_string(card) + ":");
         } else {
             facts.seed = Mix64(uint64_t{0xCA4D0000} + static_cast<uint64_t>(card));
             Rng rng(facts.seed);
@@ -139,10 +132,7 @@ void AddCollectionJobs(Jobs& jobs, const Tables& tables) {
         }
         if (RarityOf(card) == Rarity::Legendary && !row) facts.body = Body::Supercar;
         jobs.push_back({"images/collection_cars/" + std::to_string(card) + ".png",
-                        [card, facts](const std::string& full) {
-                            return WritePng(full, Card(card, facts), true);
-                        },
-                        4});
+                        [card, facts](const std::string& full) { return WritePng(full, Card(card, facts), true); }, 4});
     }
 }
 

@@ -29,7 +29,6 @@ void AddAppIconJobs(Jobs& jobs);
 // The look of a car known only by name (lap table, cards): its style row when the name
 // is a car of cars.csv, a guess from the name otherwise. The salt should hold the row's
 // id: one car may have two rows (two model years), and each needs its own picture.
-CarFacts FactsForName(const Tables& tables, const std::string& name, int year, int hp,
-                      const std::string& salt);
+CarFacts FactsForName(const Tables& tables, const std::string& name, int year, int hp, const std::string& salt);
 
 }  // namespace gen

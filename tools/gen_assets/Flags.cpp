@@ -56,8 +56,7 @@ struct Flag {
             Rect(0, H * 0.5f - t2 * 0.5f, W, t2, inner);
         }
     }
-    void Star(float x, float y, float r, Color col, float rot = 0, int points = 5,
-              float inner = 0.382f) {
+    void Star(float x, float y, float r, Color col, float rot = 0, int points = 5, float inner = 0.382f) {
         Fill(Path().Star(x, y, r, r * inner, points, rot), col);
     }
     // A crescent opening towards +x: a disc with an offset disc taken out of it.
@@ -156,16 +155,12 @@ const std::map<std::string, Draw>& Designs() {
         {"BR",
          [](Flag& f) {
              f.Rect(0, 0, W, H, C(0x009C3B));
-             f.Fill(Path().Polygon({{W * 0.5f, H * 0.09f},
-                                    {W * 0.93f, H * 0.5f},
-                                    {W * 0.5f, H * 0.91f},
-                                    {W * 0.07f, H * 0.5f}}),
+             f.Fill(Path().Polygon(
+                        {{W * 0.5f, H * 0.09f}, {W * 0.93f, H * 0.5f}, {W * 0.5f, H * 0.91f}, {W * 0.07f, H * 0.5f}}),
                     C(0xFFDF00));
              f.Fill(Path().Circle(W * 0.5f, H * 0.5f, H * 0.25f), C(0x002776));
              Mask globe = f.c.MakeMask(Path().Circle(W * 0.5f, H * 0.5f, H * 0.25f));
-             f.Fill(
-                 Path().Arc(W * 0.45f, H * 1.05f, H * 0.6f, -kPi * 0.85f, -kPi * 0.25f, H * 0.05f),
-                 kWhite, &globe);
+             f.Fill(Path().Arc(W * 0.45f, H * 1.05f, H * 0.6f, -kPi * 0.85f, -kPi * 0.25f, H * 0.05f), kWhite, &globe);
              Path stars;
              for (auto [x, y] : std::vector<std::pair<float, float>>{{0.47f, 0.62f},
                                                                      {0.53f, 0.66f},
@@ -185,10 +180,8 @@ const std::map<std::string, Draw>& Designs() {
              Path orn;
              for (int i = 0; i < 8; ++i) {
                  float cy = H * (static_cast<float>(i) + 0.5f) / 8.0f;
-                 orn.Polygon({{W * 0.055f, cy - H * 0.05f},
-                              {W * 0.095f, cy},
-                              {W * 0.055f, cy + H * 0.05f},
-                              {W * 0.015f, cy}});
+                 orn.Polygon(
+                     {{W * 0.055f, cy - H * 0.05f}, {W * 0.095f, cy}, {W * 0.055f, cy + H * 0.05f}, {W * 0.015f, cy}});
              }
              f.Fill(orn, C(0xC8313E));
          }},
@@ -197,13 +190,11 @@ const std::map<std::string, Draw>& Designs() {
              f.Vert({C(0xD80621), kWhite, C(0xD80621)}, {1, 2, 1});
              // Maple leaf: eleven points and a stem, drawn in a unit box round its centre.
              std::vector<Vec2> leaf = {
-                 {0.0f, -0.88f},   {0.13f, -0.62f},  {0.26f, -0.68f}, {0.21f, -0.2f},
-                 {0.47f, -0.47f},  {0.53f, -0.33f},  {0.78f, -0.38f}, {0.7f, -0.12f},
-                 {0.82f, -0.06f},  {0.46f, 0.24f},   {0.52f, 0.42f},  {0.06f, 0.36f},
-                 {0.06f, 0.78f},   {-0.06f, 0.78f},  {-0.06f, 0.36f}, {-0.52f, 0.42f},
-                 {-0.46f, 0.24f},  {-0.82f, -0.06f}, {-0.7f, -0.12f}, {-0.78f, -0.38f},
-                 {-0.53f, -0.33f}, {-0.47f, -0.47f}, {-0.21f, -0.2f}, {-0.26f, -0.68f},
-                 {-0.13f, -0.62f}};
+                 {0.0f, -0.88f},   {0.13f, -0.62f},  {0.26f, -0.68f},  {0.21f, -0.2f},   {0.47f, -0.47f},
+                 {0.53f, -0.33f},  {0.78f, -0.38f},  {0.7f, -0.12f},   {0.82f, -0.06f},  {0.46f, 0.24f},
+                 {0.52f, 0.42f},   {0.06f, 0.36f},   {0.06f, 0.78f},   {-0.06f, 0.78f},  {-0.06f, 0.36f},
+                 {-0.52f, 0.42f},  {-0.46f, 0.24f},  {-0.82f, -0.06f}, {-0.7f, -0.12f},  {-0.78f, -0.38f},
+                 {-0.53f, -0.33f}, {-0.47f, -0.47f}, {-0.21f, -0.2f},  {-0.26f, -0.68f}, {-0.13f, -0.62f}};
              for (auto& p : leaf) p = Vec2{W * 0.5f + p.x * H * 0.38f, H * 0.5f + p.y * H * 0.38f};
              f.Fill(Path().Polygon(leaf), C(0xD80621));
          }},
@@ -230,8 +221,7 @@ const std::map<std::string, Draw>& Designs() {
              Color y = C(0xFFDE00);
              float u = H / 20.0f;
              f.Star(5 * u, 5 * u, 3 * u, y);
-             for (auto [x, yy] :
-                  std::vector<std::pair<float, float>>{{10, 2}, {12, 4}, {12, 7}, {10, 9}}) {
+             for (auto [x, yy] : std::vector<std::pair<float, float>>{{10, 2}, {12, 4}, {12, 7}, {10, 9}}) {
                  float rot = std::atan2(5 - yy, 5 - x) + kPi * 0.5f;
                  f.Star(x * u, yy * u, 1 * u, y, rot);
              }
@@ -283,8 +273,7 @@ const std::map<std::string, Draw>& Designs() {
          [](Flag& f) {
              f.Horiz({C(0xAA151B), C(0xF1BF00), C(0xAA151B)}, {1, 2, 1});
              float x = W * 0.3f, y = H * 0.5f;
-             f.Fill(Path().RoundRect(x - H * 0.08f, y - H * 0.12f, H * 0.16f, H * 0.24f, H * 0.06f),
-                    C(0xAA151B));
+             f.Fill(Path().RoundRect(x - H * 0.08f, y - H * 0.12f, H * 0.16f, H * 0.24f, H * 0.06f), C(0xAA151B));
              f.Fill(Path()
                         .Rect(x - H * 0.13f, y - H * 0.1f, H * 0.03f, H * 0.22f)
                         .Rect(x + H * 0.1f, y - H * 0.1f, H * 0.03f, H * 0.22f),
@@ -303,8 +292,8 @@ const std::map<std::string, Draw>& Designs() {
              Color r = C(0xFF0000);
              f.Rect(W * 0.5f - H * 0.1f, 0, H * 0.2f, H, r);
              f.Rect(0, H * 0.4f, W, H * 0.2f, r);
-             for (auto [x, y] : std::vector<std::pair<float, float>>{
-                      {0.2f, 0.2f}, {0.8f, 0.2f}, {0.2f, 0.8f}, {0.8f, 0.8f}}) {
+             for (auto [x, y] :
+                  std::vector<std::pair<float, float>>{{0.2f, 0.2f}, {0.8f, 0.2f}, {0.2f, 0.8f}, {0.8f, 0.8f}}) {
                  float s = H * 0.1f, t = H * 0.035f;
                  f.Rect(W * x - t * 0.5f, H * y - s * 0.5f, t, s, r);
                  f.Rect(W * x - s * 0.5f, H * y - t * 0.5f, s, t, r);
@@ -336,8 +325,7 @@ const std::map<std::string, Draw>& Designs() {
              for (int r = 0; r < 6; ++r) {
                  for (int q = 0; q < 5; ++q) {
                      if ((r + q) % 2 == 0)
-                         red.Rect(x0 + static_cast<float>(q) * s, y0 + static_cast<float>(r) * s, s,
-                                  s);
+                         red.Rect(x0 + static_cast<float>(q) * s, y0 + static_cast<float>(r) * s, s, s);
                  }
              }
              f.Fill(red, C(0xFF0000), &shield);
@@ -380,8 +368,8 @@ const std::map<std::string, Draw>& Designs() {
              Path spokes;
              for (int i = 0; i < 24; ++i) {
                  float a = 2 * kPi * static_cast<float>(i) / 24.0f;
-                 spokes.Line(W * 0.5f, H * 0.5f, W * 0.5f + std::cos(a) * r * 0.9f,
-                             H * 0.5f + std::sin(a) * r * 0.9f, 1.0f);
+                 spokes.Line(W * 0.5f, H * 0.5f, W * 0.5f + std::cos(a) * r * 0.9f, H * 0.5f + std::sin(a) * r * 0.9f,
+                             1.0f);
              }
              f.Fill(spokes, n);
              f.Fill(Path().Circle(W * 0.5f, H * 0.5f, r * 0.18f), n);
@@ -402,10 +390,9 @@ const std::map<std::string, Draw>& Designs() {
         {"JM",
          [](Flag& f) {
              f.Rect(0, 0, W, H, C(0x009B3A));
-             f.Fill(Path()
-                        .Polygon({{0, 0}, {W * 0.5f, H * 0.5f}, {0, H}})
-                        .Polygon({{W, 0}, {W * 0.5f, H * 0.5f}, {W, H}}),
-                    kBlack);
+             f.Fill(
+                 Path().Polygon({{0, 0}, {W * 0.5f, H * 0.5f}, {0, H}}).Polygon({{W, 0}, {W * 0.5f, H * 0.5f}, {W, H}}),
+                 kBlack);
              f.Fill(Path().Line(0, 0, W, H, H * 0.14f).Line(W, 0, 0, H, H * 0.14f), C(0xFED100));
          }},
         {"JP", [](Flag& f) { f.Fill(Path().Circle(W * 0.5f, H * 0.5f, H * 0.3f), C(0xBC002D)); }},
@@ -461,18 +448,14 @@ const std::map<std::string, Draw>& Designs() {
              Color g = C(0xFEC50C);
              f.Sun(W * 0.5f, H * 0.4f, H * 0.12f, g, 32, H * 0.05f);
              Path wings;
-             wings.Polygon({{W * 0.32f, H * 0.62f},
-                            {W * 0.5f, H * 0.7f},
-                            {W * 0.68f, H * 0.62f},
-                            {W * 0.5f, H * 0.76f}});
+             wings.Polygon(
+                 {{W * 0.32f, H * 0.62f}, {W * 0.5f, H * 0.7f}, {W * 0.68f, H * 0.62f}, {W * 0.5f, H * 0.76f}});
              f.Fill(wings, g);
              Path orn;
              for (int i = 0; i < 6; ++i) {
                  float cy = H * (static_cast<float>(i) + 0.5f) / 6.0f;
-                 orn.Polygon({{W * 0.06f, cy - H * 0.06f},
-                              {W * 0.09f, cy},
-                              {W * 0.06f, cy + H * 0.06f},
-                              {W * 0.03f, cy}});
+                 orn.Polygon(
+                     {{W * 0.06f, cy - H * 0.06f}, {W * 0.09f, cy}, {W * 0.06f, cy + H * 0.06f}, {W * 0.03f, cy}});
              }
              f.Fill(orn, g);
          }},
@@ -494,8 +477,7 @@ const std::map<std::string, Draw>& Designs() {
              std::vector<Vec2> pts;
              for (int i = 0; i < 5; ++i) {
                  float a = -kPi * 0.5f + 2 * kPi * static_cast<float>(i * 2 % 5) / 5.0f;
-                 pts.push_back(
-                     {W * 0.5f + H * 0.24f * std::cos(a), H * 0.52f + H * 0.24f * std::sin(a)});
+                 pts.push_back({W * 0.5f + H * 0.24f * std::cos(a), H * 0.52f + H * 0.24f * std::sin(a)});
              }
              f.Fill(Path().Stroke(pts, H * 0.035f, true), C(0x006233));
          }},
@@ -513,8 +495,8 @@ const std::map<std::string, Draw>& Designs() {
                  Vec2 d{std::cos(a), std::sin(a)}, n{-d.y, d.x};
                  Vec2 c0{W * 0.5f, H * 0.5f};
                  float far = W;
-                 rays.Polygon({c0 + n * 6.0f, c0 + d * far + n * (far * 0.17f),
-                               c0 + d * far - n * (far * 0.17f), c0 - n * 6.0f});
+                 rays.Polygon({c0 + n * 6.0f, c0 + d * far + n * (far * 0.17f), c0 + d * far - n * (far * 0.17f),
+                               c0 - n * 6.0f});
              }
              Mask m = f.c.MakeMask(Path().Rect(0, 0, W, H));
              f.Fill(rays, y, &m);
@@ -532,8 +514,7 @@ const std::map<std::string, Draw>& Designs() {
         {"MX",
          [](Flag& f) {
              f.Vert({C(0x006847), kWhite, C(0xCE1126)});
-             f.Fill(Path().Arc(W * 0.5f, H * 0.5f, H * 0.17f, kPi * 0.15f, kPi * 0.85f, H * 0.035f),
-                    C(0x3C7A3A));
+             f.Fill(Path().Arc(W * 0.5f, H * 0.5f, H * 0.17f, kPi * 0.15f, kPi * 0.85f, H * 0.035f), C(0x3C7A3A));
              f.Fill(Path().Ellipse(W * 0.5f, H * 0.45f, H * 0.1f, H * 0.12f), C(0x8C5A2B));
              f.Fill(Path().Circle(W * 0.53f, H * 0.35f, H * 0.035f), C(0x8C5A2B));
          }},
@@ -561,11 +542,8 @@ const std::map<std::string, Draw>& Designs() {
          [](Flag& f) {
              f.Rect(0, 0, W, H, C(0x012169));
              f.UnionJack(0, 0, W * 0.5f, H * 0.5f);
-             for (auto [x, y, r] :
-                  std::vector<std::tuple<float, float, float>>{{0.75f, 0.82f, 0.07f},
-                                                               {0.66f, 0.45f, 0.06f},
-                                                               {0.86f, 0.4f, 0.055f},
-                                                               {0.75f, 0.2f, 0.06f}}) {
+             for (auto [x, y, r] : std::vector<std::tuple<float, float, float>>{
+                      {0.75f, 0.82f, 0.07f}, {0.66f, 0.45f, 0.06f}, {0.86f, 0.4f, 0.055f}, {0.75f, 0.2f, 0.06f}}) {
                  f.Star(W * x, H * y, H * r, kWhite);
                  f.Star(W * x, H * y, H * r * 0.7f, C(0xC8102E));
              }
@@ -608,15 +586,10 @@ const std::map<std::string, Draw>& Designs() {
              f.Vert({C(0x006600), C(0xFF0000)}, {2, 3});
              float x = W * 0.4f, y = H * 0.5f;
              f.Fill(Path().Ring(x, y, H * 0.2f, H * 0.16f), C(0xFFE000));
-             f.Fill(Path()
-                        .Line(x - H * 0.2f, y, x + H * 0.2f, y, 3)
-                        .Line(x, y - H * 0.2f, x, y + H * 0.2f, 3),
+             f.Fill(Path().Line(x - H * 0.2f, y, x + H * 0.2f, y, 3).Line(x, y - H * 0.2f, x, y + H * 0.2f, 3),
                     C(0xFFE000));
-             f.Fill(Path().RoundRect(x - H * 0.09f, y - H * 0.11f, H * 0.18f, H * 0.22f, H * 0.06f),
-                    C(0xFF0000));
-             f.Fill(
-                 Path().RoundRect(x - H * 0.055f, y - H * 0.07f, H * 0.11f, H * 0.14f, H * 0.04f),
-                 kWhite);
+             f.Fill(Path().RoundRect(x - H * 0.09f, y - H * 0.11f, H * 0.18f, H * 0.22f, H * 0.06f), C(0xFF0000));
+             f.Fill(Path().RoundRect(x - H * 0.055f, y - H * 0.07f, H * 0.11f, H * 0.14f, H * 0.04f), kWhite);
          }},
         {"QA",
          [](Flag& f) {
@@ -640,8 +613,7 @@ const std::map<std::string, Draw>& Designs() {
          [](Flag& f) {
              f.Horiz({C(0xC6363C), C(0x0C4076), kWhite});
              float x = W * 0.32f, y = H * 0.47f;
-             f.Fill(Path().RoundRect(x - H * 0.11f, y - H * 0.14f, H * 0.22f, H * 0.3f, H * 0.08f),
-                    C(0xC6363C));
+             f.Fill(Path().RoundRect(x - H * 0.11f, y - H * 0.14f, H * 0.22f, H * 0.3f, H * 0.08f), C(0xC6363C));
              f.Fill(Path()
                         .Rect(x - H * 0.015f, y - H * 0.1f, H * 0.03f, H * 0.22f)
                         .Rect(x - H * 0.08f, y - H * 0.015f, H * 0.16f, H * 0.03f),
@@ -681,8 +653,7 @@ const std::map<std::string, Draw>& Designs() {
              f.Crescent(W * 0.2f, H * 0.25f, H * 0.16f, H * 0.15f, H * 0.06f, kWhite);
              for (int i = 0; i < 5; ++i) {
                  float a = -kPi * 0.5f + 2 * kPi * static_cast<float>(i) / 5.0f;
-                 f.Star(W * 0.3f + std::cos(a) * H * 0.07f, H * 0.25f + std::sin(a) * H * 0.07f,
-                        H * 0.028f, kWhite);
+                 f.Star(W * 0.3f + std::cos(a) * H * 0.07f, H * 0.25f + std::sin(a) * H * 0.07f, H * 0.028f, kWhite);
              }
          }},
         {"SI",
@@ -698,13 +669,10 @@ const std::map<std::string, Draw>& Designs() {
                                          {0, 0, H * 0.05f, H * 0.05f, H * 0.05f}));
              f.Fill(shield, C(0xED1C24));
              Mask m = f.c.MakeMask(shield);
+             f.Fill(Path().RoundRect(x - H * 0.085f, y - H * 0.11f, H * 0.17f, H * 0.22f, H * 0.06f), C(0x005DA4), &m);
              f.Fill(
-                 Path().RoundRect(x - H * 0.085f, y - H * 0.11f, H * 0.17f, H * 0.22f, H * 0.06f),
-                 C(0x005DA4), &m);
-             f.Fill(Path().Polygon({{x - H * 0.08f, y + H * 0.06f},
-                                    {x, y - H * 0.04f},
-                                    {x + H * 0.08f, y + H * 0.06f}}),
-                    kWhite, &m);
+                 Path().Polygon({{x - H * 0.08f, y + H * 0.06f}, {x, y - H * 0.04f}, {x + H * 0.08f, y + H * 0.06f}}),
+                 kWhite, &m);
          }},
         {"SK",
          [](Flag& f) {
@@ -795,8 +763,7 @@ const std::map<std::string, Draw>& Designs() {
              f.Horiz({C(0xFFCC00), C(0x00247D), C(0xCF142B)});
              for (int i = 0; i < 8; ++i) {
                  float a = kPi * (1.15f + 0.7f * static_cast<float>(i) / 7.0f);
-                 f.Star(W * 0.5f + std::cos(a) * H * 0.28f, H * 0.62f + std::sin(a) * H * 0.28f,
-                        H * 0.035f, kWhite);
+                 f.Star(W * 0.5f + std::cos(a) * H * 0.28f, H * 0.62f + std::sin(a) * H * 0.28f, H * 0.035f, kWhite);
              }
          }},
         {"VN",
@@ -816,10 +783,8 @@ const std::map<std::string, Draw>& Designs() {
              Mask m = f.c.MakeMask(Path().Rect(0, 0, W, H));
              f.Fill(ywhite, kWhite, &m);
              f.Fill(ygreen, C(0x007749), &m);
-             f.Fill(Path().Polygon({{0, H * 0.17f}, {W * 0.28f, H * 0.5f}, {0, H * 0.83f}}),
-                    C(0xFFB81C));
-             f.Fill(Path().Polygon({{0, H * 0.25f}, {W * 0.21f, H * 0.5f}, {0, H * 0.75f}}),
-                    kBlack);
+             f.Fill(Path().Polygon({{0, H * 0.17f}, {W * 0.28f, H * 0.5f}, {0, H * 0.83f}}), C(0xFFB81C));
+             f.Fill(Path().Polygon({{0, H * 0.25f}, {W * 0.21f, H * 0.5f}, {0, H * 0.75f}}), kBlack);
          }},
     };
     return designs;
@@ -875,8 +840,7 @@ void AddFlagJobs(Jobs& jobs, const Tables& tables) {
     // The list is read by the table checker; it must name exactly what is drawn here.
     std::set<std::string> listed(tables.flagCodes.begin(), tables.flagCodes.end());
     for (const auto& code : listed) {
-        if (code != "WW" && !drawn.count(code))
-            Warn("flag_codes.txt", 0, "no flag design for " + code);
+        if (code != "WW" && !drawn.count(code)) Warn("flag_codes.txt", 0, "no flag design for " + code);
     }
     if (!tables.flagCodes.empty()) {
         for (const auto& code : drawn) {

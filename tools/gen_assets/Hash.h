@@ -24,7 +24,7 @@ inline uint64_t Mix64(uint64_t x) {
 }
 
 class Rng {
-  public:
+public:
     explicit Rng(uint64_t seed) : state_(Mix64(seed)) {}
     uint64_t Next() {
         state_ += 0x9E3779B97F4A7C15ull;
@@ -37,7 +37,7 @@ class Rng {
     int Below(int n) { return n <= 0 ? 0 : static_cast<int>(Next() % static_cast<uint64_t>(n)); }
     bool Chance(float p) { return Unit() < p; }
 
-  private:
+private:
     uint64_t state_;
 };
 

@@ -37,8 +37,7 @@ bool IconSet::Load(const std::string& packageDir) {
     if (doc.is_object() && doc.contains("icons")) doc = doc["icons"];
     if (!doc.is_array()) return false;
     for (const auto& e : doc) {
-        if (!e.is_object() || !e.contains("slug") || !e.contains("hex") || !e.contains("title"))
-            continue;
+        if (!e.is_object() || !e.contains("slug") || !e.contains("hex") || !e.contains("title")) continue;
         if (!e["slug"].is_string() || !e["hex"].is_string() || !e["title"].is_string()) continue;
         std::string slug = e["slug"], hex = e["hex"];
         if (!PlainSlug(slug) || hex.size() != 6) continue;

@@ -17,14 +17,14 @@ struct Icon {
 };
 
 class IconSet {
-  public:
+public:
     // False when the package is missing or unreadable; the set is then empty.
     bool Load(const std::string& packageDir);
     // The mark by its name in the package (its file name without .svg).
     std::optional<Icon> Find(const std::string& slug) const;
     bool Empty() const { return colors_.empty(); }
 
-  private:
+private:
     std::string dir_;
     std::map<std::string, std::pair<std::string, Color>> colors_;  // slug -> title, colour
 };

@@ -25,26 +25,19 @@ struct Scheme {
 };
 
 const Scheme kSchemes[] = {
-    {Hex(0xC9CED3), Hex(0x15171A), Hex(0xD9DDE1), true},
-    {Hex(0xC9CED3), Hex(0xC8102E), Hex(0xF4F4F4), true},
-    {Hex(0xC9CED3), Hex(0x1D4E89), Hex(0xD9DDE1), true},
-    {Hex(0xD4AF37), Hex(0x111111), Hex(0xE2BE52), true},
-    {Hex(0x1E1E1E), Hex(0xF5C400), Hex(0x141414), false},
-    {Hex(0xC9CED3), Hex(0x0B5D3B), Hex(0xE2BE52), true},
-    {Hex(0x4A4F55), Hex(0xF2F2F2), Hex(0x1D4E89), false},
-    {Hex(0xD4AF37), Hex(0x8E1B1B), Hex(0xE2BE52), true},
-    {Hex(0xC9CED3), Hex(0x0F2C59), Hex(0xD0021B), false},
-    {Hex(0x2B2E33), Hex(0xB9BEC3), Hex(0x15171A), false},
+    {Hex(0xC9CED3), Hex(0x15171A), Hex(0xD9DDE1), true},  {Hex(0xC9CED3), Hex(0xC8102E), Hex(0xF4F4F4), true},
+    {Hex(0xC9CED3), Hex(0x1D4E89), Hex(0xD9DDE1), true},  {Hex(0xD4AF37), Hex(0x111111), Hex(0xE2BE52), true},
+    {Hex(0x1E1E1E), Hex(0xF5C400), Hex(0x141414), false}, {Hex(0xC9CED3), Hex(0x0B5D3B), Hex(0xE2BE52), true},
+    {Hex(0x4A4F55), Hex(0xF2F2F2), Hex(0x1D4E89), false}, {Hex(0xD4AF37), Hex(0x8E1B1B), Hex(0xE2BE52), true},
+    {Hex(0xC9CED3), Hex(0x0F2C59), Hex(0xD0021B), false}, {Hex(0x2B2E33), Hex(0xB9BEC3), Hex(0x15171A), false},
 };
 constexpr int kSchemeCount = static_cast<int>(std::size(kSchemes));
 constexpr int kFrames = 10, kMotifs = 12;
 
 Paint Metal(Color base, float top, float bottom) {
-    return Paint::Linear({0, top}, {0, bottom},
-                         {{0.0f, Lighten(base, 0.55f)},
-                          {0.45f, base},
-                          {0.55f, Darken(base, 0.25f)},
-                          {1.0f, Lighten(base, 0.2f)}});
+    return Paint::Linear(
+        {0, top}, {0, bottom},
+        {{0.0f, Lighten(base, 0.55f)}, {0.45f, base}, {0.55f, Darken(base, 0.25f)}, {1.0f, Lighten(base, 0.2f)}});
 }
 
 // Frame outlines; k scales about the centre (1 = outer edge).
@@ -66,9 +59,8 @@ Path FrameShape(int frame, float k) {
             p.RegularPolygon(kC, kC, r, 6, kPi / 6);
             break;
         case 3:
-            p.Polygon(
-                RoundCorners({{kC, kC - r}, {kC + r * 0.8f, kC}, {kC, kC + r}, {kC - r * 0.8f, kC}},
-                             std::vector<float>(4, r * 0.12f)));
+            p.Polygon(RoundCorners({{kC, kC - r}, {kC + r * 0.8f, kC}, {kC, kC + r}, {kC - r * 0.8f, kC}},
+                                   std::vector<float>(4, r * 0.12f)));
             break;
         case 4:
             p.Ellipse(kC, kC, r, r * 0.62f);
@@ -78,12 +70,11 @@ Path FrameShape(int frame, float k) {
             break;
         case 6: {  // crest: a shield with a notched top
             float w = r * 0.8f, top = kC - r * 0.85f;
-            std::vector<Vec2> pts = {{kC - w, top},        {kC - w * 0.5f, top + r * 0.12f},
-                                     {kC, top - r * 0.1f}, {kC + w * 0.5f, top + r * 0.12f},
-                                     {kC + w, top},        {kC + w, kC + r * 0.2f},
-                                     {kC, kC + r},         {kC - w, kC + r * 0.2f}};
-            p.Polygon(RoundCorners(pts, {r * 0.05f, r * 0.1f, r * 0.08f, r * 0.1f, r * 0.05f,
-                                         r * 0.35f, r * 0.15f, r * 0.35f}));
+            std::vector<Vec2> pts = {
+                {kC - w, top}, {kC - w * 0.5f, top + r * 0.12f}, {kC, top - r * 0.1f}, {kC + w * 0.5f, top + r * 0.12f},
+                {kC + w, top}, {kC + w, kC + r * 0.2f},          {kC, kC + r},         {kC - w, kC + r * 0.2f}};
+            p.Polygon(RoundCorners(
+                pts, {r * 0.05f, r * 0.1f, r * 0.08f, r * 0.1f, r * 0.05f, r * 0.35f, r * 0.15f, r * 0.35f}));
             break;
         }
         case 7:
@@ -114,8 +105,7 @@ void Wings(Canvas& c, const Scheme& s) {
             float y = kC - 70 + static_cast<float>(i) * 38;
             float len = 230 - static_cast<float>(i) * 40;
             float x0 = kC + side * 110, x1 = kC + side * len;
-            w.Polygon(RoundCorners({{x0, y}, {x1, y - 8}, {x1 - side * 25, y + 26}, {x0, y + 26}},
-                                   {0, 14, 10, 0}));
+            w.Polygon(RoundCorners({{x0, y}, {x1, y - 8}, {x1 - side * 25, y + 26}, {x0, y + 26}}, {0, 14, 10, 0}));
         }
     }
     c.Fill(w, Metal(s.ring, kC - 90, kC + 90));
@@ -128,22 +118,17 @@ void Motif(Canvas& c, int motif, const Scheme& s, float r, const Mask* clip) {
         case 0:  // stacked chevrons
             for (int i = 0; i < 3; ++i) {
                 float y = kC - r * 0.35f + static_cast<float>(i) * r * 0.32f;
-                p.Stroke({{kC - r * 0.55f, y}, {kC, y + r * 0.28f}, {kC + r * 0.55f, y}},
-                         r * 0.13f);
+                p.Stroke({{kC - r * 0.55f, y}, {kC, y + r * 0.28f}, {kC + r * 0.55f, y}}, r * 0.13f);
             }
             break;
         case 1:
             p.Star(kC, kC + r * 0.04f, r * 0.62f, r * 0.25f, 5);
             break;
         case 2:  // split on the diagonal
-            p.Polygon({{kC - r * 1.2f, kC - r * 1.2f},
-                       {kC + r * 1.2f, kC - r * 1.2f},
-                       {kC - r * 1.2f, kC + r * 1.2f}});
+            p.Polygon({{kC - r * 1.2f, kC - r * 1.2f}, {kC + r * 1.2f, kC - r * 1.2f}, {kC - r * 1.2f, kC + r * 1.2f}});
             break;
         case 3:
-            p.Ring(kC, kC, r * 0.62f, r * 0.5f)
-                .Ring(kC, kC, r * 0.36f, r * 0.24f)
-                .Circle(kC, kC, r * 0.1f);
+            p.Ring(kC, kC, r * 0.62f, r * 0.5f).Ring(kC, kC, r * 0.36f, r * 0.24f).Circle(kC, kC, r * 0.1f);
             break;
         case 4:
             p.Polygon({{kC + r * 0.12f, kC - r * 0.7f},
@@ -179,8 +164,7 @@ void Motif(Canvas& c, int motif, const Scheme& s, float r, const Mask* clip) {
                 }
                 for (int j = 12; j >= 0; --j) {
                     float t = static_cast<float>(j) / 12.0f;
-                    float ang = a + t * 0.9f - 0.45f * (1 - t) - 0.12f,
-                          rad = r * (0.12f + 0.5f * t);
+                    float ang = a + t * 0.9f - 0.45f * (1 - t) - 0.12f, rad = r * (0.12f + 0.5f * t);
                     blade.push_back({kC + rad * std::cos(ang), kC + rad * std::sin(ang)});
                 }
                 p.Polygon(blade);
@@ -189,8 +173,7 @@ void Motif(Canvas& c, int motif, const Scheme& s, float r, const Mask* clip) {
             break;
         case 8:  // three dots in a ring
             p.Ring(kC, kC, r * 0.66f, r * 0.56f);
-            for (auto [dx, dy] :
-                 std::vector<std::pair<float, float>>{{0, -0.22f}, {-0.2f, 0.14f}, {0.2f, 0.14f}}) {
+            for (auto [dx, dy] : std::vector<std::pair<float, float>>{{0, -0.22f}, {-0.2f, 0.14f}, {0.2f, 0.14f}}) {
                 p.Circle(kC + dx * r, kC + dy * r, r * 0.14f);
             }
             break;
@@ -211,8 +194,7 @@ void Motif(Canvas& c, int motif, const Scheme& s, float r, const Mask* clip) {
             }
             break;
         default:  // two linked rings
-            p.Ring(kC - r * 0.22f, kC, r * 0.42f, r * 0.3f)
-                .Ring(kC + r * 0.22f, kC, r * 0.42f, r * 0.3f);
+            p.Ring(kC - r * 0.22f, kC, r * 0.42f, r * 0.3f).Ring(kC + r * 0.22f, kC, r * 0.42f, r * 0.3f);
             break;
     }
     c.Fill(p, paint, 1.0f, clip);
@@ -232,18 +214,14 @@ Canvas Emblem(int id) {
     Path outer = FrameShape(frame, 1.0f);
     // A soft drop shadow lifts the emblem off any background.
     Canvas shadow(kSize, kSize);
-    shadow.Fill(Path(outer).Transform([](Vec2 p) {
-        return Vec2{p.x, p.y + 8};
-    }),
-                WithAlpha(kBlack, 0.35f));
+    shadow.Fill(Path(outer).Transform([](Vec2 p) { return Vec2{p.x, p.y + 8}; }), WithAlpha(kBlack, 0.35f));
     shadow.Blur(6);
     c.Composite(shadow);
     if (frame == 7) Wings(c, s);
     c.Fill(outer, Metal(s.ring, kC - 200, kC + 200));
     Path inner = FrameShape(frame, 0.86f);
     Mask innerMask = c.MakeMask(inner);
-    c.Fill(inner, Paint::Radial({kC, kC - 40}, 230,
-                                {{0.0f, Lighten(s.field, 0.18f)}, {1.0f, Darken(s.field, 0.25f)}}));
+    c.Fill(inner, Paint::Radial({kC, kC - 40}, 230, {{0.0f, Lighten(s.field, 0.18f)}, {1.0f, Darken(s.field, 0.25f)}}));
     float r = frame == 7 ? 110.0f : (frame == 4 ? 115.0f : 165.0f);
     Motif(c, motif, s, r, &innerMask);
     // Gloss on the upper half.
@@ -261,8 +239,8 @@ Canvas MarkOnDisc(const Icon& icon) {
     shadow.Fill(Path().Circle(kC, kC + 8, 232), WithAlpha(kBlack, 0.3f));
     shadow.Blur(6);
     c.Composite(shadow);
-    c.Fill(disc, Paint::Linear({0, kC - 232}, {0, kC + 232},
-                               {{0.0f, Lighten(face, 0.12f)}, {1.0f, Darken(face, 0.1f)}}));
+    c.Fill(disc,
+           Paint::Linear({0, kC - 232}, {0, kC + 232}, {{0.0f, Lighten(face, 0.12f)}, {1.0f, Darken(face, 0.1f)}}));
     c.Fill(Path().Ring(kC, kC, 232, 222), dark ? Hex(0x3A3E44) : Hex(0xC9CDD2));
     // The package draws every mark in a 24 x 24 box.
     constexpr float kMark = 300;
@@ -309,8 +287,7 @@ void AddLogoJobs(Jobs& jobs, const Tables& tables, const IconSet& icons) {
             if (icon && ParseSvgPath(icon->d, 1, {0, 0})) {
                 marks[row.id] = *icon;
             } else {
-                Warn("logos.csv", row.line,
-                     "no mark '" + row.icon + "' in the icon package: drawing an emblem");
+                Warn("logos.csv", row.line, "no mark '" + row.icon + "' in the icon package: drawing an emblem");
             }
         }
     }
@@ -318,15 +295,11 @@ void AddLogoJobs(Jobs& jobs, const Tables& tables, const IconSet& icons) {
         auto it = marks.find(id);
         std::string path = "images/car_logos/" + std::to_string(id) + ".png";
         if (it != marks.end()) {
-            jobs.push_back({path,
-                            [icon = it->second](const std::string& full) {
-                                return WritePng(full, MarkOnDisc(icon), true);
-                            },
-                            2});
-        } else {
             jobs.push_back(
-                {path, [id](const std::string& full) { return WritePng(full, Emblem(id), true); },
+                {path, [icon = it->second](const std::string& full) { return WritePng(full, MarkOnDisc(icon), true); },
                  2});
+        } else {
+            jobs.push_back({path, [id](const std::string& full) { return WritePng(full, Emblem(id), true); }, 2});
         }
     }
     // The brand screen shows the marks of its eight brands; the US makers share the flag's
@@ -335,29 +308,21 @@ void AddLogoJobs(Jobs& jobs, const Tables& tables, const IconSet& icons) {
         const char* brand;
         const char* icon;
     };
-    const BrandMark brands[] = {{"BMW", "bmw"},         {"MERCEDES", "amg"},
-                                {"AUDI", "audi"},       {"PORSCHE", "porsche"},
-                                {"FERRARI", "ferrari"}, {"VOLKSWAGEN", "volkswagen"},
-                                {"TOYOTA", "toyota"},   {"USA", ""}};
+    const BrandMark brands[] = {
+        {"BMW", "bmw"},         {"MERCEDES", "amg"},          {"AUDI", "audi"},     {"PORSCHE", "porsche"},
+        {"FERRARI", "ferrari"}, {"VOLKSWAGEN", "volkswagen"}, {"TOYOTA", "toyota"}, {"USA", ""}};
     int fallback = 1;
     for (const auto& b : brands) {
         std::string path = std::string("images/brands/") + b.brand + ".png";
         auto icon = icons.Find(b.icon);
         if (icon) {
-            jobs.push_back({path,
-                            [icon = *icon](const std::string& full) {
-                                return WritePng(full, MarkOnDisc(icon), true);
-                            },
-                            2});
-        } else if (std::string(b.brand) == "USA") {
             jobs.push_back(
-                {path, [](const std::string& full) { return WritePng(full, StarsOnDisc(), true); },
-                 2});
+                {path, [icon = *icon](const std::string& full) { return WritePng(full, MarkOnDisc(icon), true); }, 2});
+        } else if (std::string(b.brand) == "USA") {
+            jobs.push_back({path, [](const std::string& full) { return WritePng(full, StarsOnDisc(), true); }, 2});
         } else {
             int id = kMinLogos + fallback++;
-            jobs.push_back(
-                {path, [id](const std::string& full) { return WritePng(full, Emblem(id), true); },
-                 2});
+            jobs.push_back({path, [id](const std::string& full) { return WritePng(full, Emblem(id), true); }, 2});
         }
     }
 }

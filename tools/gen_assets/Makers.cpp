@@ -6,9 +6,7 @@ namespace gen {
 
 namespace {
 
-bool Has(std::string_view s, std::string_view part) {
-    return s.find(part) != std::string_view::npos;
-}
+bool Has(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
 }  // namespace
 
@@ -35,24 +33,22 @@ MakerStyle StyleOf(const std::string& maker, int year) {
         s.lamps = l;
     };
     if (maker == "Ferrari") {
-        set({0xD40000, 0xD40000, 0xC4001A, 0xF7D000, 0x111111, 0x1F3A5F, 0xC0C3C6},
-            Grille::EggCrate, old ? Lamps::Round : Lamps::Slim);
+        set({0xD40000, 0xD40000, 0xC4001A, 0xF7D000, 0x111111, 0x1F3A5F, 0xC0C3C6}, Grille::EggCrate,
+            old ? Lamps::Round : Lamps::Slim);
     } else if (maker == "Lamborghini") {
         set({0x7FCC00, 0xFF6A00, 0xFFC300, 0x6A0DAD, 0xF2F2F2, 0x111111, 0x5F6468}, Grille::Intakes,
             year >= 2011 ? Lamps::YShape : Lamps::Slim);
     } else if (maker == "Porsche") {
-        set({0xC8102E, 0xF2F2F2, 0xB5B8BA, 0xF5C400, 0x00A3C4, 0x141414, 0x2F5E3B},
-            Grille::NoGrille, year < 1998 ? Lamps::Round : Lamps::Oval);
+        set({0xC8102E, 0xF2F2F2, 0xB5B8BA, 0xF5C400, 0x00A3C4, 0x141414, 0x2F5E3B}, Grille::NoGrille,
+            year < 1998 ? Lamps::Round : Lamps::Oval);
     } else if (maker == "BMW") {
         set({0xF3F3F0, 0x1F4FA0, 0x151618, 0x2A3F6B, 0xB3121C, 0x6C7176, 0xE8B10C}, Grille::Kidneys,
-            year >= 2001 && year < 2016 ? Lamps::TwinRound
-                                        : (year < 1990 ? Lamps::TwinRound : Lamps::Slim));
+            year >= 2001 && year < 2016 ? Lamps::TwinRound : (year < 1990 ? Lamps::TwinRound : Lamps::Slim));
         s.kink = true;
     } else if (maker == "Mercedes-Benz" || maker == "Mercedes-AMG" || maker == "Mercedes-Maybach" ||
                maker == "Mercedes") {
         set({0xBFC3C7, 0x141517, 0xF4F4F2, 0x5A5F64, 0x8E1B2B, 0x1C2B45},
-            year < 1993 ? Grille::Upright : Grille::WideBar,
-            year >= 1995 && year < 2010 ? Lamps::Oval : Lamps::Rect);
+            year < 1993 ? Grille::Upright : Grille::WideBar, year >= 1995 && year < 2010 ? Lamps::Oval : Lamps::Rect);
     } else if (maker == "Audi") {
         set({0x8C8F91, 0xF1F1EE, 0x131416, 0x1E4C9A, 0xB8121C, 0x5C6166},
             year >= 2004 ? Grille::SingleFrame : Grille::Plain, Lamps::Slim);
@@ -60,72 +56,62 @@ MakerStyle StyleOf(const std::string& maker, int year) {
         set({0xD2101C, 0xF2F2EE, 0xB0B4B8, 0x141414, 0x21405E, 0x1F5AA6}, Grille::ThinBar,
             year < 1985 ? Lamps::Round : Lamps::Rect);
     } else if (maker == "Toyota") {
-        set({0xF4F4F2, 0xC8102E, 0xB9BEC3, 0x121416, 0x1D4E89},
-            modern ? Grille::Trapezoid : Grille::Plain, Lamps::Slim);
-    } else if (maker == "Ford" || maker == "Shelby") {
-        set({0x2A6FDB, 0xC8102E, 0xF4F4F2, 0x121212, 0xF28C28, 0xF4C300}, Grille::Trapezoid,
-            Lamps::Rect);
-    } else if (maker == "Chevrolet") {
-        set({0xC8102E, 0xF2C500, 0xF4F4F2, 0x121212, 0x1D4E89, 0xF26B1D}, Grille::SplitBar,
+        set({0xF4F4F2, 0xC8102E, 0xB9BEC3, 0x121416, 0x1D4E89}, modern ? Grille::Trapezoid : Grille::Plain,
             Lamps::Slim);
+    } else if (maker == "Ford" || maker == "Shelby") {
+        set({0x2A6FDB, 0xC8102E, 0xF4F4F2, 0x121212, 0xF28C28, 0xF4C300}, Grille::Trapezoid, Lamps::Rect);
+    } else if (maker == "Chevrolet") {
+        set({0xC8102E, 0xF2C500, 0xF4F4F2, 0x121212, 0x1D4E89, 0xF26B1D}, Grille::SplitBar, Lamps::Slim);
     } else if (maker == "Nissan" || maker == "Datsun") {
-        set({0x1C3F94, 0xF4F4F2, 0x5E6368, 0xC8102E, 0x3A1F4D},
-            modern ? Grille::VMotion : Grille::Plain, Lamps::Boomerang);
+        set({0x1C3F94, 0xF4F4F2, 0x5E6368, 0xC8102E, 0x3A1F4D}, modern ? Grille::VMotion : Grille::Plain,
+            Lamps::Boomerang);
     } else if (maker == "Honda" || maker == "Acura") {
         set({0xF1F1EC, 0xC0101A, 0x141414, 0xF5C400, 0x1D4E89}, Grille::WideBar, Lamps::Rect);
     } else if (maker == "Mazda") {
-        set({0xA8101E, 0x6F7276, 0xF4F4F2, 0x121416, 0x1D3F73},
-            year >= 2001 ? Grille::FivePoint : Grille::Plain, Lamps::Slim);
-    } else if (maker == "Renault" || maker == "Alpine") {
-        set({0x1B4BA0, 0xF6C800, 0xF4F4F2, 0x141414, 0xC8102E, 0xF26B1D}, Grille::ThinBar,
-            Lamps::Claw);
-    } else if (maker == "Peugeot") {
-        set({0xC8102E, 0xF4F4F2, 0x7B8085, 0x141414, 0x1D4E89}, Grille::Cascade,
-            modern ? Lamps::Claw : Lamps::Rect);
-    } else if (maker == "Citroën" || maker == "DS") {
-        set({0xC8102E, 0xF4F4F2, 0x7B8085, 0x141414, 0x1D4E89, 0xF26B1D}, Grille::Chevrons,
+        set({0xA8101E, 0x6F7276, 0xF4F4F2, 0x121416, 0x1D3F73}, year >= 2001 ? Grille::FivePoint : Grille::Plain,
             Lamps::Slim);
+    } else if (maker == "Renault" || maker == "Alpine") {
+        set({0x1B4BA0, 0xF6C800, 0xF4F4F2, 0x141414, 0xC8102E, 0xF26B1D}, Grille::ThinBar, Lamps::Claw);
+    } else if (maker == "Peugeot") {
+        set({0xC8102E, 0xF4F4F2, 0x7B8085, 0x141414, 0x1D4E89}, Grille::Cascade, modern ? Lamps::Claw : Lamps::Rect);
+    } else if (maker == "Citroën" || maker == "DS") {
+        set({0xC8102E, 0xF4F4F2, 0x7B8085, 0x141414, 0x1D4E89, 0xF26B1D}, Grille::Chevrons, Lamps::Slim);
     } else if (maker == "Fiat" || maker == "Abarth") {
         set({0xC8102E, 0xF4F4F2, 0xF4C300, 0x3C8DBC, 0x141414}, Grille::Whisker, Lamps::Round);
     } else if (maker == "Alfa Romeo") {
         set({0xB3001B, 0xB3001B, 0xF4F4F2, 0x141414, 0x7B8085, 0x1F5F46}, Grille::Shield,
             old ? Lamps::TwinRound : Lamps::Slim);
     } else if (maker == "Aston Martin") {
-        set({0x1B4332, 0x1B4332, 0xB9BEC3, 0x141414, 0xF4F4F2, 0x2C4A6E}, Grille::Cascade,
-            Lamps::Slim);
+        set({0x1B4332, 0x1B4332, 0xB9BEC3, 0x141414, 0xF4F4F2, 0x2C4A6E}, Grille::Cascade, Lamps::Slim);
     } else if (maker == "Maserati") {
         set({0x1F3A68, 0xF4F4F2, 0x141414, 0x7B8085, 0xB3001B}, Grille::Vertical, Lamps::Slim);
     } else if (maker == "Hyundai" || maker == "Genesis") {
         set({0x3E6FB8, 0xF4F4F2, 0x7B8085, 0x141414, 0xC8102E}, Grille::Hexagon, Lamps::Slim);
     } else if (maker == "Kia") {
-        set({0xC8102E, 0xF4F4F2, 0x7B8085, 0x141414, 0x1D4E89}, Grille::TigerNose,
-            Lamps::Boomerang);
+        set({0xC8102E, 0xF4F4F2, 0x7B8085, 0x141414, 0x1D4E89}, Grille::TigerNose, Lamps::Boomerang);
     } else if (maker == "Volvo" || maker == "Polestar") {
         set({0xF4F4F2, 0x141414, 0xB9BEC3, 0x1D3F73, 0xA8101E}, Grille::DiagonalBar,
             year >= 2015 ? Lamps::Hammer : Lamps::Rect);
     } else if (maker == "Škoda") {
         set({0x4BA84A, 0x2153A3, 0xF4F4F2, 0x141414, 0x7B8085}, Grille::Vertical, Lamps::Rect);
     } else if (maker == "Jaguar") {
-        set({0x1A3D2B, 0x141414, 0xF4F4F2, 0xB9BEC3, 0x8E1B1B}, Grille::EggCrate,
-            old ? Lamps::Round : Lamps::Slim);
+        set({0x1A3D2B, 0x141414, 0xF4F4F2, 0xB9BEC3, 0x8E1B1B}, Grille::EggCrate, old ? Lamps::Round : Lamps::Slim);
     } else if (maker == "Subaru") {
         set({0x1F3F9E, 0x1F3F9E, 0xF4F4F2, 0x141414, 0xB9BEC3}, Grille::Hexagon, Lamps::Boomerang);
     } else if (maker == "McLaren") {
-        set({0xFF7F00, 0xFF7F00, 0xF4F4F2, 0x141414, 0xB9BEC3, 0x4CAF50}, Grille::NoGrille,
-            Lamps::Hammer);
+        set({0xFF7F00, 0xFF7F00, 0xF4F4F2, 0x141414, 0xB9BEC3, 0x4CAF50}, Grille::NoGrille, Lamps::Hammer);
     } else if (maker == "Mitsubishi") {
-        set({0xF4F4F2, 0xC8102E, 0x141414, 0xB9BEC3, 0x1D4E89},
-            modern ? Grille::Crosshair : Grille::Plain, Lamps::Slim);
+        set({0xF4F4F2, 0xC8102E, 0x141414, 0xB9BEC3, 0x1D4E89}, modern ? Grille::Crosshair : Grille::Plain,
+            Lamps::Slim);
     } else if (maker == "Opel" || maker == "Vauxhall") {
         set({0xF4C300, 0xC8102E, 0xF4F4F2, 0x141414, 0xB9BEC3}, Grille::WideBar, Lamps::Boomerang);
     } else if (maker == "Lotus") {
         set({0x1F6A3A, 0xF2C400, 0xF4F4F2, 0x141414, 0x1D4E89}, Grille::EggCrate, Lamps::Round);
     } else if (maker == "Lexus") {
-        set({0xF4F4F2, 0x141414, 0xB9BEC3, 0xC8102E, 0x1D4E89},
-            year >= 2012 ? Grille::Spindle : Grille::Plain, Lamps::Slim);
+        set({0xF4F4F2, 0x141414, 0xB9BEC3, 0xC8102E, 0x1D4E89}, year >= 2012 ? Grille::Spindle : Grille::Plain,
+            Lamps::Slim);
     } else if (maker == "Dodge" || maker == "Chrysler" || maker == "Plymouth" || maker == "Ram") {
-        set({0xC8102E, 0x141414, 0xF4F4F2, 0x6A2C91, 0xF26B1D, 0xF4C300}, Grille::Crosshair,
-            Lamps::Rect);
+        set({0xC8102E, 0x141414, 0xF4F4F2, 0x6A2C91, 0xF26B1D, 0xF4C300}, Grille::Crosshair, Lamps::Rect);
     } else if (maker == "Mini") {
         set({0x1F5F46, 0xC8102E, 0xF4F4F2, 0x141414, 0x3C8DBC}, Grille::Hexagon, Lamps::Round);
     } else if (maker == "Jeep") {
@@ -140,16 +126,14 @@ MakerStyle StyleOf(const std::string& maker, int year) {
         set({0xF4F4F2, 0x141414, 0xC8102E, 0x1D4E89, 0x7B8085}, Grille::NoGrille, Lamps::Slim);
     } else if (maker == "Cadillac" || maker == "Lincoln" || maker == "Buick") {
         set({0x141414, 0xF4F4F2, 0x8E1B2B, 0xB9BEC3}, Grille::Matrix, Lamps::Rect);
-    } else if (maker == "Koenigsegg" || maker == "Pagani" || maker == "Bugatti" ||
-               maker == "Rimac") {
-        set({0x101010, 0xF4F4F2, 0x0057B8, 0xD40000, 0xFF6A00},
-            maker == "Bugatti" ? Grille::Upright : Grille::Intakes, Lamps::Slim);
+    } else if (maker == "Koenigsegg" || maker == "Pagani" || maker == "Bugatti" || maker == "Rimac") {
+        set({0x101010, 0xF4F4F2, 0x0057B8, 0xD40000, 0xFF6A00}, maker == "Bugatti" ? Grille::Upright : Grille::Intakes,
+            Lamps::Slim);
     } else if (maker == "Suzuki" || maker == "Daihatsu") {
         set({0xF4F4F2, 0xC8102E, 0xF4C300, 0x3C8DBC}, Grille::Plain, Lamps::Rect);
     }
-    if (old && s.grille != Grille::NoGrille && s.grille != Grille::Intakes &&
-        s.grille != Grille::Kidneys && s.grille != Grille::Shield && s.grille != Grille::Upright &&
-        s.grille != Grille::Slots) {
+    if (old && s.grille != Grille::NoGrille && s.grille != Grille::Intakes && s.grille != Grille::Kidneys &&
+        s.grille != Grille::Shield && s.grille != Grille::Upright && s.grille != Grille::Slots) {
         s.grille = Grille::EggCrate;
     }
     return s;

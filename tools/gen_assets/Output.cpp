@@ -56,9 +56,7 @@ bool WriteJpegRows(FILE* f, int w, int h, const uint8_t* rgb, int quality) {
     jpeg_compress_struct cinfo{};
     JpegError err{};
     cinfo.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = [](j_common_ptr c) {
-        std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1);
-    };
+    err.mgr.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1); };
     if (setjmp(err.jump)) {
         jpeg_destroy_compress(&cinfo);
         return false;
@@ -144,8 +142,7 @@ bool WriteWebp(const std::string& path, const Canvas& canvas, float quality) {
     WebPMemoryWriterInit(&writer);
     pic.writer = WebPMemoryWrite;
     pic.custom_ptr = &writer;
-    bool ok =
-        WebPPictureImportRGB(&pic, rgb.data(), canvas.Width() * 3) && WebPEncode(&config, &pic);
+    bool ok = WebPPictureImportRGB(&pic, rgb.data(), canvas.Width() * 3) && WebPEncode(&config, &pic);
     WebPPictureFree(&pic);
     if (ok) {
         FILE* f = std::fopen(path.c_str(), "wb");

@@ -55,9 +55,7 @@ bool ReadJpegRows(FILE* f, int* w, int* h, std::vector<uint8_t>* rgb) {
     jpeg_decompress_struct cinfo{};
     JpegError err{};
     cinfo.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = [](j_common_ptr c) {
-        std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1);
-    };
+    err.mgr.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1); };
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -71,8 +69,7 @@ bool ReadJpegRows(FILE* f, int* w, int* h, std::vector<uint8_t>* rgb) {
     *h = static_cast<int>(cinfo.output_height);
     rgb->resize(static_cast<size_t>(*w) * static_cast<size_t>(*h) * 3);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row =
-            rgb->data() + static_cast<size_t>(cinfo.output_scanline) * static_cast<size_t>(*w) * 3;
+        JSAMPROW row = rgb->data() + static_cast<size_t>(cinfo.output_scanline) * static_cast<size_t>(*w) * 3;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);
@@ -103,8 +100,7 @@ std::optional<Pixels> ReadWebp(const std::string& path) {
     if (!f) return std::nullopt;
     std::vector<uint8_t> bytes;
     uint8_t buf[65536];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
-        bytes.insert(bytes.end(), buf, buf + n);
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.insert(bytes.end(), buf, buf + n);
     std::fclose(f);
     Pixels p;
     uint8_t* rgba = WebPDecodeRGBA(bytes.data(), bytes.size(), &p.w, &p.h);
@@ -116,8 +112,8 @@ std::optional<Pixels> ReadWebp(const std::string& path) {
 
 // Box-filtered copy of a picture into a cell, transparency over the sheet's grey.
 void Place(Canvas& sheet, const Pixels& p, int x0, int y0, int cw, int ch) {
-    float scale = std::min(static_cast<float>(cw) / static_cast<float>(p.w),
-                           static_cast<float>(ch) / static_cast<float>(p.h));
+    float scale =
+        std::min(static_cast<float>(cw) / static_cast<float>(p.w), static_cast<float>(ch) / static_cast<float>(p.h));
     int tw = std::max(1, static_cast<int>(static_cast<float>(p.w) * scale));
     int th = std::max(1, static_cast<int>(static_cast<float>(p.h) * scale));
     int ox = x0 + (cw - tw) / 2, oy = y0 + (ch - th) / 2;
@@ -129,9 +125,8 @@ void Place(Canvas& sheet, const Pixels& p, int x0, int y0, int cw, int ch) {
             float acc[4] = {0, 0, 0, 0};
             for (int sy = sy0; sy < sy1; ++sy) {
                 for (int sx = sx0; sx < sx1; ++sx) {
-                    const uint8_t* s = &p.rgba[(static_cast<size_t>(sy) * static_cast<size_t>(p.w) +
-                                                static_cast<size_t>(sx)) *
-                                               4];
+                    const uint8_t* s =
+                        &p.rgba[(static_cast<size_t>(sy) * static_cast<size_t>(p.w) + static_cast<size_t>(sx)) * 4];
                     float a = s[3] / 255.0f;
                     for (int c = 0; c < 3; ++c) acc[c] += s[c] / 255.0f * a;
                     acc[3] += a;
@@ -140,8 +135,7 @@ void Place(Canvas& sheet, const Pixels& p, int x0, int y0, int cw, int ch) {
             float n = static_cast<float>((sy1 - sy0) * (sx1 - sx0));
             if (acc[3] <= 0) continue;
             Color col{acc[0] / acc[3], acc[1] / acc[3], acc[2] / acc[3], acc[3] / n};
-            tile.Fill(Path().Rect(static_cast<float>(ox + tx), static_cast<float>(oy + ty), 1, 1),
-                      col);
+            tile.Fill(Path().Rect(static_cast<float>(ox + tx), static_cast<float>(oy + ty), 1, 1), col);
         }
     }
     sheet.Composite(tile);
@@ -154,8 +148,7 @@ std::optional<std::set<int>> ParseIdList(const std::string& text) {
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t comma = text.find(',', pos);
-        std::string part =
-            text.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+        std::string part = text.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
         size_t dash = part.find('-', 1);
         auto num = [](const std::string& s) -> std::optional<int> {
             if (s.empty() || s.size() > 7 ||
@@ -183,8 +176,7 @@ std::optional<int> FileId(const std::string& path) {
     return std::stoi(stem);
 }
 
-bool WriteSheet(const std::string& out, const std::vector<std::string>& files, int columns,
-                int thumbWidth) {
+bool WriteSheet(const std::string& out, const std::vector<std::string>& files, int columns, int thumbWidth) {
     std::vector<Pixels> pics;
     for (const auto& f : files) {
         std::optional<Pixels> p = EndsWith(f, ".png")    ? ReadPng(f)

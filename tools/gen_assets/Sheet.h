@@ -14,7 +14,6 @@ std::optional<std::set<int>> ParseIdList(const std::string& text);
 std::optional<int> FileId(const std::string& path);
 // Reads the PNG, JPEG and WebP files (others are skipped) and writes them as one picture,
 // in the given order, `columns` wide; JPEG when out ends in .jpg, PNG otherwise.
-bool WriteSheet(const std::string& out, const std::vector<std::string>& files, int columns,
-                int thumbWidth);
+bool WriteSheet(const std::string& out, const std::vector<std::string>& files, int columns, int thumbWidth);
 
 }  // namespace gen

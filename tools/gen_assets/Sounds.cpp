@@ -23,8 +23,7 @@ struct Track {
     std::vector<float> s;
     bool loop = false;
 
-    explicit Track(double seconds, bool looped = false)
-        : s(static_cast<size_t>(seconds * kRate), 0.0f), loop(looped) {}
+    explicit Track(double seconds, bool looped = false) : s(static_cast<size_t>(seconds * kRate), 0.0f), loop(looped) {}
     void Add(long i, double v) {
         long n = static_cast<long>(s.size());
         if (loop) {
@@ -74,9 +73,8 @@ double Bell(double t, double f, double decay) {
 }
 
 // State-variable band-pass over noise, centre frequency following fc(t).
-void FilteredNoise(Track& tr, double start, double dur, uint64_t seed,
-                   const std::function<double(double)>& fc, double q,
-                   const std::function<double(double)>& amp) {
+void FilteredNoise(Track& tr, double start, double dur, uint64_t seed, const std::function<double(double)>& fc,
+                   double q, const std::function<double(double)>& amp) {
     Rng rng(seed);
     double low = 0, band = 0;
     long i0 = std::lround(start * kRate), n = std::lround(dur * kRate);
@@ -118,8 +116,7 @@ std::vector<float> ButtonClickSmall() {  // "Button_click": a short bright tick
     Track tr(0.07);
     tr.Note(0, 0.07, [](double t) { return std::sin(kTwoPi * 1900 * t) * Env(t, 0.001, 0.012); });
     FilteredNoise(
-        tr, 0, 0.01, 1, [](double) { return 4000.0; }, 1.5,
-        [](double t) { return Env(t, 0.0005, 0.002); });
+        tr, 0, 0.01, 1, [](double) { return 4000.0; }, 1.5, [](double t) { return Env(t, 0.0005, 0.002); });
     return Finish(tr, 0.85);
 }
 
@@ -127,8 +124,7 @@ std::vector<float> ButtonTock() {  // "ButtonClick": a rounder, lower tock
     Track tr(0.12);
     tr.Note(0, 0.12, [](double t) {
         double f = 720 - 180 * std::min(1.0, t / 0.05);
-        return (std::sin(kTwoPi * f * t) + 0.25 * std::sin(kTwoPi * 2 * f * t)) *
-               Env(t, 0.002, 0.025);
+        return (std::sin(kTwoPi * f * t) + 0.25 * std::sin(kTwoPi * 2 * f * t)) * Env(t, 0.002, 0.025);
     });
     return Finish(tr, 0.85);
 }
@@ -152,8 +148,7 @@ std::vector<float> StartJingle() {
         tr.Note(0.085 * i, 0.7, [f](double t) { return Bell(t, f, 0.22) * Env(t, 0.003, 10); });
     }
     tr.Note(0.34, 0.6, [](double t) {
-        return 0.25 * std::sin(kTwoPi * 2093 * t) * (0.5 + 0.5 * std::sin(kTwoPi * 18 * t)) *
-               Env(t, 0.02, 0.18);
+        return 0.25 * std::sin(kTwoPi * 2093 * t) * (0.5 + 0.5 * std::sin(kTwoPi * 18 * t)) * Env(t, 0.02, 0.18);
     });
     return Finish(tr, 0.9);
 }
@@ -196,24 +191,21 @@ std::vector<float> WrongBuzz() {
 std::vector<float> CoinBling() {
     Track tr(0.45);
     tr.Note(0, 0.07, [](double t) { return Square(kTwoPi * Midi(83) * t, 5) * Env(t, 0.002, 1); });
-    tr.Note(0.07, 0.38,
-            [](double t) { return Square(kTwoPi * Midi(88) * t, 5) * Env(t, 0.002, 0.12); });
+    tr.Note(0.07, 0.38, [](double t) { return Square(kTwoPi * Midi(88) * t, 5) * Env(t, 0.002, 0.12); });
     return Finish(tr, 0.85);
 }
 
 std::vector<float> PurchaseChing() {
     Track tr(0.95);
     FilteredNoise(
-        tr, 0, 0.12, 7, [](double) { return 5200.0; }, 6,
-        [](double t) { return 2.5 * Env(t, 0.001, 0.03); });
+        tr, 0, 0.12, 7, [](double) { return 5200.0; }, 6, [](double t) { return 2.5 * Env(t, 0.001, 0.03); });
     double notes[] = {79, 83, 86, 91};
     for (int i = 0; i < 4; ++i) {
         double f = Midi(notes[i]);
         tr.Note(0.05 + 0.06 * i, 0.75, [f](double t) { return 0.7 * Bell(t, f, 0.25); });
     }
     tr.Note(0.3, 0.6, [](double t) {
-        return 0.2 * std::sin(kTwoPi * 3136 * t) * Env(t, 0.01, 0.12) *
-               (0.6 + 0.4 * std::sin(kTwoPi * 23 * t));
+        return 0.2 * std::sin(kTwoPi * 3136 * t) * Env(t, 0.01, 0.12) * (0.6 + 0.4 * std::sin(kTwoPi * 23 * t));
     });
     return Finish(tr, 0.9);
 }
@@ -251,8 +243,7 @@ std::vector<float> GearUp() {
     Track tr(0.65);
     // The clunk of the lever, then the engine pulling in the next gear.
     FilteredNoise(
-        tr, 0, 0.08, 21, [](double) { return 600.0; }, 1.2,
-        [](double t) { return 3 * Env(t, 0.001, 0.02); });
+        tr, 0, 0.08, 21, [](double) { return 600.0; }, 1.2, [](double t) { return 3 * Env(t, 0.001, 0.02); });
     tr.Note(0, 0.1, [](double t) { return 0.8 * std::sin(kTwoPi * 90 * t) * Env(t, 0.001, 0.03); });
     double phase = 0;
     tr.Note(0.06, 0.59, [&](double t) {
@@ -268,9 +259,7 @@ std::vector<float> GearBad() {
     Track tr(0.55);
     FilteredNoise(
         tr, 0, 0.55, 31, [](double) { return 1300.0; }, 3,
-        [](double t) {
-            return 1.6 * (0.5 + 0.5 * std::sin(kTwoPi * 35 * t)) * std::min(1.0, (0.55 - t) / 0.2);
-        });
+        [](double t) { return 1.6 * (0.5 + 0.5 * std::sin(kTwoPi * 35 * t)) * std::min(1.0, (0.55 - t) / 0.2); });
     double p1 = 0, p2 = 0;
     tr.Note(0, 0.55, [&](double t) {
         p1 += kTwoPi * 70 / kRate;
@@ -290,8 +279,7 @@ std::vector<float> Music() {
         int root;
         int tones[3];
     };
-    const Chord prog[4] = {
-        {36, {60, 64, 67}}, {43, {55, 59, 62}}, {45, {57, 60, 64}}, {41, {53, 57, 60}}};
+    const Chord prog[4] = {{36, {60, 64, 67}}, {43, {55, 59, 62}}, {45, {57, 60, 64}}, {41, {53, 57, 60}}};
     Rng rng(99);
     for (int bar = 0; bar < kBars; ++bar) {
         const Chord& ch = prog[bar % 4];
@@ -301,8 +289,7 @@ std::vector<float> Music() {
         for (int tone : ch.tones) {
             double f = Midi(tone);
             tr.Note(t0, 4 * kBeat + 0.6, [f](double t) {
-                double env =
-                    std::min(1.0, t / 0.35) * (t > 2.0 ? std::exp(-(t - 2.0) / 0.25) : 1.0);
+                double env = std::min(1.0, t / 0.35) * (t > 2.0 ? std::exp(-(t - 2.0) / 0.25) : 1.0);
                 return 0.05 * env *
                        (std::sin(kTwoPi * f * t) + 0.6 * std::sin(kTwoPi * f * 1.003 * t) +
                         0.3 * std::sin(kTwoPi * f * 2.001 * t));
@@ -324,8 +311,7 @@ std::vector<float> Music() {
                 int note = idx == 3 ? ch.tones[0] + 12 : ch.tones[idx];
                 note += 12 + (section == 2 ? 12 : 0);
                 double f = Midi(note);
-                tr.Note(t0 + s * kBeat * 0.25, 0.3,
-                        [f](double t) { return 0.06 * Bell(t, f, 0.09); });
+                tr.Note(t0 + s * kBeat * 0.25, 0.3, [f](double t) { return 0.06 * Bell(t, f, 0.09); });
             }
         }
         // Drums.
@@ -343,9 +329,7 @@ std::vector<float> Music() {
                 FilteredNoise(
                     tr, tb, 0.18, rng.Next(), [](double) { return 1800.0; }, 0.9,
                     [](double t) { return 0.35 * Env(t, 0.001, 0.045); });
-                tr.Note(tb, 0.12, [](double t) {
-                    return 0.08 * std::sin(kTwoPi * 185 * t) * Env(t, 0.001, 0.03);
-                });
+                tr.Note(tb, 0.12, [](double t) { return 0.08 * std::sin(kTwoPi * 185 * t) * Env(t, 0.001, 0.03); });
             }
             for (int h = 0; h < 2; ++h) {
                 double amp = h == 1 ? 0.12 : 0.07;
@@ -361,11 +345,9 @@ std::vector<float> Music() {
     return tr.s;
 }
 
-void AddClip(Jobs& jobs, const std::string& name, std::function<std::vector<float>()> make,
-             int weight = 1) {
-    jobs.push_back({"sounds/" + name + ".wav",
-                    [make](const std::string& full) { return WriteWav(full, make(), kRate); },
-                    weight});
+void AddClip(Jobs& jobs, const std::string& name, std::function<std::vector<float>()> make, int weight = 1) {
+    jobs.push_back(
+        {"sounds/" + name + ".wav", [make](const std::string& full) { return WriteWav(full, make(), kRate); }, weight});
 }
 
 }  // namespace

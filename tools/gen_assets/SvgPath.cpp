@@ -10,13 +10,11 @@ namespace gen {
 namespace {
 
 class Reader {
-  public:
+public:
     explicit Reader(std::string_view s) : s_(s) {}
 
     void SkipSeparators() {
-        while (i_ < s_.size() &&
-               (std::isspace(static_cast<unsigned char>(s_[i_])) || s_[i_] == ','))
-            ++i_;
+        while (i_ < s_.size() && (std::isspace(static_cast<unsigned char>(s_[i_])) || s_[i_] == ',')) ++i_;
     }
     bool AtEnd() {
         SkipSeparators();
@@ -30,8 +28,7 @@ class Reader {
     }
     std::optional<char> Command() {
         SkipSeparators();
-        if (i_ >= s_.size() || !std::isalpha(static_cast<unsigned char>(s_[i_])))
-            return std::nullopt;
+        if (i_ >= s_.size() || !std::isalpha(static_cast<unsigned char>(s_[i_]))) return std::nullopt;
         return s_[i_++];
     }
     // Numbers may run together: "1.5.5" is 1.5 and .5, "1-2" is 1 and -2.
@@ -70,13 +67,13 @@ class Reader {
         return s_[i_++] == '1';
     }
 
-  private:
+private:
     std::string_view s_;
     size_t i_ = 0;
 };
 
 class Builder {
-  public:
+public:
     Builder(float scale, Vec2 offset) : scale_(scale), offset_(offset) {}
 
     Vec2 Map(Vec2 p) const { return {offset_.x + p.x * scale_, offset_.y + p.y * scale_}; }
@@ -104,7 +101,7 @@ class Builder {
         return std::move(path_);
     }
 
-  private:
+private:
     Path path_;
     float scale_;
     Vec2 offset_;
@@ -132,8 +129,7 @@ void Arc(Builder& b, Vec2 p0, float rx, float ry, float rotDeg, bool large, bool
     float co = den > 0 ? std::sqrt(std::fmax(0.0f, num / den)) : 0.0f;
     if (large == sweep) co = -co;
     float cxp = co * rx * y1 / ry, cyp = -co * ry * x1 / rx;
-    float cx = cp * cxp - sp * cyp + (p0.x + p1.x) / 2,
-          cy = sp * cxp + cp * cyp + (p0.y + p1.y) / 2;
+    float cx = cp * cxp - sp * cyp + (p0.x + p1.x) / 2, cy = sp * cxp + cp * cyp + (p0.y + p1.y) / 2;
     auto angle = [](float ux, float uy, float vx, float vy) {
         return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
     };

@@ -101,9 +101,7 @@ Table LoadTable(const std::string& path) {
         if (end == std::string::npos) end = text.size();
         line = text.substr(pos, end - pos);
         ++lineNo;
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
-            text[end + 1] == '\n')
-            ++end;
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
         pos = end + 1;
         if (Trim(line).empty()) continue;
         auto fields = SplitCsvLine(line);
@@ -154,8 +152,7 @@ Tables LoadTables(const std::string& dir) {
         s.country = styles.Get(row, "country");
         std::string era = styles.Get(row, "era");
         s.era = ParseInt(era).value_or(0);
-        if (!era.empty() && !ParseInt(era))
-            Warn(styles.file, row.line, "era '" + era + "' is not a number");
+        if (!era.empty() && !ParseInt(era)) Warn(styles.file, row.line, "era '" + era + "' is not a number");
         s.doors = ParseInt(styles.Get(row, "doors")).value_or(0);
         s.engine = styles.Get(row, "engine");
         s.line = row.line;
@@ -170,8 +167,7 @@ Tables LoadTables(const std::string& dir) {
             Warn(laps.file, row.line, "skipped: no valid or a repeated id");
             continue;
         }
-        out.laps.push_back(
-            {*id, laps.Get(row, "name"), ParseInt(laps.Get(row, "year")).value_or(0)});
+        out.laps.push_back({*id, laps.Get(row, "name"), ParseInt(laps.Get(row, "year")).value_or(0)});
         if (auto t = ParseInt(laps.Get(row, "time"))) out.lapTimes[*id] = *t;
     }
 
@@ -182,8 +178,7 @@ Tables LoadTables(const std::string& dir) {
             Warn(cards.file, row.line, "skipped: no valid id");
             continue;
         }
-        out.cards.push_back(
-            {*id, cards.Get(row, "name"), ParseInt(cards.Get(row, "year")).value_or(0)});
+        out.cards.push_back({*id, cards.Get(row, "name"), ParseInt(cards.Get(row, "year")).value_or(0)});
     }
 
     Table logos = LoadTable(dir + "/logos.csv");

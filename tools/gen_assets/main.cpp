@@ -72,9 +72,7 @@ int main(int argc, char** argv) {
     // A sheet alone draws into a scratch folder of its own.
     bool scratch = out.empty();
     if (scratch) {
-        out = (std::filesystem::temp_directory_path() /
-               ("gen_assets_sheet_" + std::to_string(::getpid())))
-                  .string();
+        out = (std::filesystem::temp_directory_path() / ("gen_assets_sheet_" + std::to_string(::getpid()))).string();
     }
 #if defined(__GLIBC__)
     // Every picture allocates a few canvases of megabytes; keeping them in the heap instead
@@ -133,11 +131,9 @@ int main(int argc, char** argv) {
         // By id where the files have one, in job order otherwise.
         std::vector<std::pair<int, std::string>> files;
         for (size_t i = 0; i < jobs.size(); ++i) {
-            files.emplace_back(gen::FileId(jobs[i].path).value_or(static_cast<int>(i)),
-                               out + "/" + jobs[i].path);
+            files.emplace_back(gen::FileId(jobs[i].path).value_or(static_cast<int>(i)), out + "/" + jobs[i].path);
         }
-        std::stable_sort(files.begin(), files.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<std::string> paths;
         for (auto& f : files) paths.push_back(f.second);
         bool ok = gen::WriteSheet(sheet, paths, columns, thumb);

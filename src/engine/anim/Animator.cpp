@@ -15,9 +15,8 @@ constexpr struct {
     const char* name;
     AnimProperty property;
 } kProperties[] = {
-    {"alpha", AnimProperty::Alpha},       {"scale", AnimProperty::Scale},
-    {"offset", AnimProperty::Offset},     {"rotation", AnimProperty::Rotation},
-    {"rotationY", AnimProperty::RotationY}, {"color", AnimProperty::Color},
+    {"alpha", AnimProperty::Alpha},       {"scale", AnimProperty::Scale},         {"offset", AnimProperty::Offset},
+    {"rotation", AnimProperty::Rotation}, {"rotationY", AnimProperty::RotationY}, {"color", AnimProperty::Color},
 };
 
 const char* PropertyName(AnimProperty p) {
@@ -78,8 +77,8 @@ bool ReadValue(AnimProperty p, const Json& v, float out[4], LoadContext& ctx, st
 }
 
 // One object's tracks: {"alpha": [[0, 0], [0.4, 1, "in-out"]], "scale": ...}.
-bool ReadTracks(const Json& v, const std::string& path, AnimEase ease, std::vector<AnimTrack>& out,
-                LoadContext& ctx, std::string& error) {
+bool ReadTracks(const Json& v, const std::string& path, AnimEase ease, std::vector<AnimTrack>& out, LoadContext& ctx,
+                std::string& error) {
     if (!v.is_object()) {
         error = "expected an object of property: keys";
         return false;
@@ -363,8 +362,8 @@ void Animator::Bind() {
     for (std::size_t s = 0; s < states.size(); ++s) {
         next_[s] = states[s].next.empty() ? -1 : FindState(states[s].next);
         for (auto& track : states[s].clip.tracks) {
-            auto it = std::find_if(targets_.begin(), targets_.end(),
-                                   [&](const Target& t) { return t.path == track.path; });
+            auto it =
+                std::find_if(targets_.begin(), targets_.end(), [&](const Target& t) { return t.path == track.path; });
             if (it == targets_.end()) {
                 targets_.emplace_back();
                 targets_.back().path = track.path;
@@ -498,8 +497,8 @@ void Animator::ApplyTarget(Target& t, const float (*v)[4], const bool* has) {
     CanvasGroup* group = t.group.get();
     Graphic* graphic = t.graphic.get();
     const bool alphaOnGroup = driven[Index(AnimProperty::Alpha)] && group;
-    const bool paints = graphic && (driven[Index(AnimProperty::Color)] ||
-                                    (driven[Index(AnimProperty::Alpha)] && !group));
+    const bool paints =
+        graphic && (driven[Index(AnimProperty::Color)] || (driven[Index(AnimProperty::Alpha)] && !group));
     if (t.written) {
         // Code moved or recoloured it since the last frame: that is its new rest value.
         if (driven[Index(AnimProperty::Scale)] && Vec2{r.localScale.x, r.localScale.y} != t.lastScale)
@@ -516,14 +515,13 @@ void Animator::ApplyTarget(Target& t, const float (*v)[4], const bool* has) {
     auto at = [&](AnimProperty p) { return v[Index(p)]; };
     if (driven[Index(AnimProperty::Scale)]) {
         const Vec2 s = has[Index(AnimProperty::Scale)] ? Vec2{at(AnimProperty::Scale)[0], at(AnimProperty::Scale)[1]}
-                                                      : t.restScale;
+                                                       : t.restScale;
         r.localScale = {s.x, s.y, r.localScale.z};
         t.lastScale = s;
     }
     if (driven[Index(AnimProperty::Offset)]) {
-        const Vec2 off = has[Index(AnimProperty::Offset)]
-                             ? Vec2{at(AnimProperty::Offset)[0], at(AnimProperty::Offset)[1]}
-                             : Vec2{};
+        const Vec2 off =
+            has[Index(AnimProperty::Offset)] ? Vec2{at(AnimProperty::Offset)[0], at(AnimProperty::Offset)[1]} : Vec2{};
         r.anchoredPosition = t.restPosition + off;
         t.lastPosition = r.anchoredPosition;
     }
@@ -532,8 +530,7 @@ void Animator::ApplyTarget(Target& t, const float (*v)[4], const bool* has) {
         t.lastRotation = r.localEulerAngles.z;
     }
     if (driven[Index(AnimProperty::RotationY)]) {
-        r.localEulerAngles.y =
-            has[Index(AnimProperty::RotationY)] ? at(AnimProperty::RotationY)[0] : t.restRotationY;
+        r.localEulerAngles.y = has[Index(AnimProperty::RotationY)] ? at(AnimProperty::RotationY)[0] : t.restRotationY;
         t.lastRotationY = r.localEulerAngles.y;
     }
     if (alphaOnGroup) {

@@ -156,7 +156,7 @@ private:
     bool restartOnEnable_ = false;
     std::vector<Target> targets_;
     std::vector<std::vector<int>> trackTargets_;  // per state, per track: index in targets_
-    std::vector<int> next_;                        // per state: index of its next state
+    std::vector<int> next_;                       // per state: index of its next state
 
     int current_ = -1;
     float time_ = 0;

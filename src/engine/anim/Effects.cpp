@@ -111,8 +111,7 @@ std::unique_ptr<GameObject> Effects::CopyKnown(const GameObject& templ) {
     }
     for (auto& child : templ.children()) {
         // A live template's own sparks are not part of it.
-        if (std::any_of(bursts.begin(), bursts.end(), [&](auto* b) { return b->IsParticle(child.get()); }))
-            continue;
+        if (std::any_of(bursts.begin(), bursts.end(), [&](auto* b) { return b->IsParticle(child.get()); })) continue;
         copy->AddChild(CopyKnown(*child));
     }
     return copy;
@@ -120,16 +119,14 @@ std::unique_ptr<GameObject> Effects::CopyKnown(const GameObject& templ) {
 
 Vec2 Effects::WorldPosition(const GameObject& object) { return object.rect().LocalToWorld().Apply({0, 0}); }
 
-GameObject* Effects::Spawn(const GameObject& templ, Vec2 worldPos, float lifetime, Vec3 rotation,
-                           GameObject* parent) {
+GameObject* Effects::Spawn(const GameObject& templ, Vec2 worldPos, float lifetime, Vec3 rotation, GameObject* parent) {
     GameObject* under = parent ? parent : templ.parent();
     const Affine2 toWorld =
         under ? under->rect().LocalToWorld() : Affine2::Translate(RectTransform::kReferenceSize * 0.5f);
     return Place(Clone(templ), under, toWorld.Inverse().Apply(worldPos), lifetime, rotation);
 }
 
-GameObject* Effects::Spawn(const GameObject& templ, GameObject* parent, Vec2 localPos, float lifetime,
-                           Vec3 rotation) {
+GameObject* Effects::Spawn(const GameObject& templ, GameObject* parent, Vec2 localPos, float lifetime, Vec3 rotation) {
     return Place(Clone(templ), parent, localPos, lifetime, rotation);
 }
 

@@ -37,8 +37,8 @@ public:
     static std::unique_ptr<GameObject> CopyKnown(const GameObject& templ);
 
 private:
-    static GameObject* Place(std::unique_ptr<GameObject> copy, GameObject* parent, Vec2 localPos,
-                             float lifetime, Vec3 rotation);
+    static GameObject* Place(std::unique_ptr<GameObject> copy, GameObject* parent, Vec2 localPos, float lifetime,
+                             Vec3 rotation);
 };
 
 // On enable, throws out a burst of small squares (or "images/ui/spark") that fly, fall,
@@ -47,14 +47,14 @@ class ParticleBurst : public Component {
     VORNA_COMPONENT(ParticleBurst)
 public:
     int count = 16;
-    float lifetime = 0.8f;   // seconds each particle lives, give or take `lifetimeJitter`
+    float lifetime = 0.8f;  // seconds each particle lives, give or take `lifetimeJitter`
     float lifetimeJitter = 0.2f;
-    Vec2 speed{300, 700};    // layout units per second, drawn from [x, y]
-    float direction = 90;    // degrees, 0 = right, 90 = up
-    float spread = 360;      // degrees around `direction`
+    Vec2 speed{300, 700};  // layout units per second, drawn from [x, y]
+    float direction = 90;  // degrees, 0 = right, 90 = up
+    float spread = 360;    // degrees around `direction`
     Vec2 gravity{0, -1200};
-    Vec2 size{10, 22};       // side of a particle, drawn from [x, y]
-    float endScale = 0.2f;   // size at the end of its life, relative to its start
+    Vec2 size{10, 22};      // side of a particle, drawn from [x, y]
+    float endScale = 0.2f;  // size at the end of its life, relative to its start
     Color color{1, 0.85f, 0.35f, 1};
     std::string sprite = "images/ui/spark";
 

@@ -19,21 +19,21 @@
 #include "engine/driver/Driver.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/locale/Localization.h"
+#include "engine/net/BackendClient.h"
+#include "engine/net/LocalBackend.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Opener.h"
 #include "engine/platform/Window.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/DrawListBuilder.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/net/BackendClient.h"
-#include "engine/net/LocalBackend.h"
-#include "engine/prefs/SecureStore.h"
-#include "engine/store/LocalReceiptStore.h"
 #include "engine/prefs/Secrets.h"
+#include "engine/prefs/SecureStore.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/DrawListBuilder.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
+#include "engine/store/LocalReceiptStore.h"
 #include "engine/ui/EventSystem.h"
 
 namespace vorna {
@@ -43,8 +43,8 @@ namespace {
 fs::path BuiltInAssets() { return BuiltInData().assets; }
 
 // Files of ours in a profile; a fresh profile removes exactly these.
-constexpr const char* kProfileFiles[] = {"prefs.sqlite3", "prefs.sqlite3-wal", "prefs.sqlite3-shm",
-                                         "secrets", "analytics.jsonl", "receipts.json",
+constexpr const char* kProfileFiles[] = {"prefs.sqlite3",   "prefs.sqlite3-wal",   "prefs.sqlite3-shm",
+                                         "secrets",         "analytics.jsonl",     "receipts.json",
                                          "backend.sqlite3", "backend.sqlite3-wal", "backend.sqlite3-shm"};
 // Beyond any request's own timeout: a headless frame never waits for ever.
 constexpr double kLongestWebWait = 60;
@@ -113,7 +113,8 @@ bool Application::Init(std::string& error) {
         // whoever wants to look at it, and the game starts with a fresh one.
         fs::path aside = profile / ("prefs.sqlite3.unreadable-" + std::to_string(std::time(nullptr)));
         for (int n = 2; fs::exists(aside, ec); ++n)
-            aside = profile / ("prefs.sqlite3.unreadable-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(n));
+            aside =
+                profile / ("prefs.sqlite3.unreadable-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(n));
         std::string moveError;
         if (!PrefStore::SetAside(profile, aside, &moveError)) {
             error = "preferences could not be read (" + error + ") and could not be moved aside (" + moveError +
@@ -128,8 +129,9 @@ bool Application::Init(std::string& error) {
     if (!prefs_) {
         // A lock held too long, a full disk: the player's progress is still in the file.
         if (failure == PrefStore::Failure::Unavailable)
-            error += "; the saved progress was left as it is -- close whatever else uses this profile, or free "
-                     "disk space, and start the game again";
+            error +=
+                "; the saved progress was left as it is -- close whatever else uses this profile, or free "
+                "disk space, and start the game again";
         return false;
     }
     Prefs::Attach(prefs_.get());
@@ -145,12 +147,12 @@ bool Application::Init(std::string& error) {
     Store::Attach(store_.get());
 
     Localization::LoadResource("locale/phrases");
-    const std::string language =
-        !options_.language.empty() ? options_.language : Settings::Get("language", "English");
+    const std::string language = !options_.language.empty() ? options_.language : Settings::Get("language", "English");
     Localization::SetLanguage(language);
 
-    Random::Seed(options_.seed ? *options_.seed
-                               : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    Random::Seed(options_.seed
+                     ? *options_.seed
+                     : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     Time::Reset();
     Audio::Init(options_.headless);
     Opener::SetRecordOnly(options_.headless);

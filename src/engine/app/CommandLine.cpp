@@ -83,9 +83,12 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& out, std::s
         } else if (a == "--log") {
             if (!(v = needs(i, a))) return false;
             const std::string_view l = v;
-            if (l == "quiet") out.logEcho = 0;
-            else if (l == "warnings") out.logEcho = 1;
-            else if (l == "all") out.logEcho = 2;
+            if (l == "quiet")
+                out.logEcho = 0;
+            else if (l == "warnings")
+                out.logEcho = 1;
+            else if (l == "all")
+                out.logEcho = 2;
             else {
                 error = "--log takes quiet, warnings or all";
                 return false;

@@ -22,8 +22,7 @@ DataFolders Find() {
     }
 #endif
 #if defined(VORNA_SOURCE_ASSETS) && defined(VORNA_GENERATED_ASSETS)
-    if (fs::is_directory(VORNA_SOURCE_ASSETS, ec))
-        return {VORNA_SOURCE_ASSETS, VORNA_GENERATED_ASSETS, false};
+    if (fs::is_directory(VORNA_SOURCE_ASSETS, ec)) return {VORNA_SOURCE_ASSETS, VORNA_GENERATED_ASSETS, false};
 #endif
     return {"assets", "generated", false};
 }

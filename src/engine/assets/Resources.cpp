@@ -6,14 +6,13 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <unordered_map>
 
 #include "engine/assets/DataFolders.h"
 #include "engine/core/Log.h"
-
-#include <nlohmann/json.hpp>
 
 namespace vorna {
 namespace fs = std::filesystem;
@@ -141,8 +140,7 @@ Sprite Resources::LoadSprite(std::string_view path) {
 std::optional<std::string> Resources::LoadText(std::string_view path) {
     auto file = Locate(path, {"", ".csv", ".txt", ".json"});
     if (!file) {
-        if (Warned().insert(std::string(path)).second)
-            Log::Warning("Resource not found: " + std::string(path));
+        if (Warned().insert(std::string(path)).second) Log::Warning("Resource not found: " + std::string(path));
         return std::nullopt;
     }
     std::ifstream in(*file, std::ios::binary);
@@ -154,9 +152,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     return text;
 }
 
-std::optional<fs::path> Resources::LocateAudio(std::string_view path) {
-    return Locate(path, {".wav", ".ogg", ".mp3"});
-}
+std::optional<fs::path> Resources::LocateAudio(std::string_view path) { return Locate(path, {".wav", ".ogg", ".mp3"}); }
 
 std::shared_ptr<const Texture> Resources::Decode(const fs::path& file) {
     static std::mutex mutex;

@@ -20,7 +20,7 @@ struct ClipData {
     int channels = 0;
     std::uint16_t format = 0;  // an SDL_AudioFormat
     std::vector<std::uint8_t> pcm;
-    double seconds = 0;  // 0: not decoded (yet)
+    double seconds = 0;       // 0: not decoded (yet)
     bool unreadable = false;  // decoding was tried and failed: it never sounds
 
     bool decoded() const { return !pcm.empty(); }

@@ -37,9 +37,7 @@ void Record(const AudioClip& c) { PlayedNames().Add(c.name()); }
 
 }  // namespace
 
-VoiceKey VoiceKeyOf(const Object& o) {
-    return (static_cast<VoiceKey>(o.id().generation) << 32) | o.id().index;
-}
+VoiceKey VoiceKeyOf(const Object& o) { return (static_cast<VoiceKey>(o.id().generation) << 32) | o.id().index; }
 
 AudioBackend& CurrentAudioBackend() {
     auto& b = Backend();
@@ -56,8 +54,7 @@ AudioClip AudioClip::Load(std::string_view path) {
     const auto file = Resources::LocateAudio(path);
     std::lock_guard lock(cache.mutex);
     if (!file) {
-        if (cache.warned.insert(std::string(path)).second)
-            Log::Warning("Sound clip not found: " + std::string(path));
+        if (cache.warned.insert(std::string(path)).second) Log::Warning("Sound clip not found: " + std::string(path));
         return clip;
     }
     clip.path_ = std::string(path);

@@ -16,7 +16,8 @@ int g_echo = 1;
 void Log::Write(LogLevel level, std::string_view text) {
     Store().Add({level, std::string(text)});
     const int need = level == LogLevel::Info ? 2 : 1;
-    if (g_echo >= need) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+    if (g_echo >= need)
+        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
 }
 
 const std::vector<LogEntry>& Log::Entries() { return Store().items(); }
@@ -33,9 +34,12 @@ bool Log::Contains(std::string_view text) {
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }

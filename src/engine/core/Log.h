@@ -37,8 +37,6 @@ public:
 };
 
 // Checks that log and survive in release: a broken invariant must not take the game down.
-#define VORNA_CHECK(cond, msg)                                          \
-    ((cond) ? true                                                      \
-            : (::vorna::Log::Error(std::string("check failed: ") + (msg)), false))
+#define VORNA_CHECK(cond, msg) ((cond) ? true : (::vorna::Log::Error(std::string("check failed: ") + (msg)), false))
 
 }  // namespace vorna

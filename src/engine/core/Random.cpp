@@ -4,8 +4,7 @@
 
 namespace vorna {
 namespace {
-std::uint64_t g_seed = static_cast<std::uint64_t>(
-    std::chrono::steady_clock::now().time_since_epoch().count());
+std::uint64_t g_seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
 std::mt19937_64& Random::Engine() {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <thread>
 #include <cmath>
-#include <limits>
 #include <fstream>
 #include <istream>
+#include <limits>
 #include <ostream>
+#include <thread>
 
 #include "engine/anim/Animator.h"
 #include "engine/app/Application.h"
@@ -262,10 +262,14 @@ int Driver::Execute(const std::string& line, std::ostream& out) {
     }
     if (cmd == "key") {
         if (!need(1)) return bad("usage: key back|enter|backspace");
-        if (w[1] == "back") app_.events().KeyPress(Key::Back);
-        else if (w[1] == "enter") app_.events().KeyPress(Key::Enter);
-        else if (w[1] == "backspace") app_.events().KeyPress(Key::Backspace);
-        else return bad("usage: key back|enter|backspace");
+        if (w[1] == "back")
+            app_.events().KeyPress(Key::Back);
+        else if (w[1] == "enter")
+            app_.events().KeyPress(Key::Enter);
+        else if (w[1] == "backspace")
+            app_.events().KeyPress(Key::Backspace);
+        else
+            return bad("usage: key back|enter|backspace");
         app_.Frame();
         return 0;
     }
@@ -285,7 +289,8 @@ int Driver::Execute(const std::string& line, std::ostream& out) {
         OperationArg arg;
         arg.kind = op->arg;
         using K = OperationArg::Kind;
-        if ((op->arg == K::None) != (w.size() == 3)) return bad(w[2] + (op->arg == K::None ? " takes no argument" : " needs an argument"));
+        if ((op->arg == K::None) != (w.size() == 3))
+            return bad(w[2] + (op->arg == K::None ? " takes no argument" : " needs an argument"));
         if (w.size() == 4) {
             double n = 0;
             long long whole = 0;
@@ -300,9 +305,14 @@ int Driver::Execute(const std::string& line, std::ostream& out) {
                     if (!ParseInRange(w[3], -kFloatMost, kFloatMost, n)) return bad("expected a number");
                     arg.f = static_cast<float>(n);
                     break;
-                case K::Bool: arg.b = w[3] == "true" || w[3] == "1"; break;
-                case K::Text: arg.s = w[3]; break;
-                case K::None: break;
+                case K::Bool:
+                    arg.b = w[3] == "true" || w[3] == "1";
+                    break;
+                case K::Text:
+                    arg.s = w[3];
+                    break;
+                case K::None:
+                    break;
             }
         }
         op->call(*target, arg);
@@ -317,8 +327,8 @@ int Driver::Execute(const std::string& line, std::ostream& out) {
     }
     if (cmd == "pref-int") {
         long long v = 0;
-        if (!need(2) || !ParseWhole(w[2], std::numeric_limits<std::int32_t>::min(),
-                                    std::numeric_limits<std::int32_t>::max(), v))
+        if (!need(2) ||
+            !ParseWhole(w[2], std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), v))
             return bad("usage: pref-int KEY VALUE (a 32-bit whole number)");
         Prefs::SetInt(w[1], static_cast<std::int32_t>(v));
         return 0;
@@ -339,18 +349,23 @@ int Driver::Execute(const std::string& line, std::ostream& out) {
     }
     if (cmd == "app") {
         if (!need(1)) return bad("usage: app pause|resume|focus|unfocus|quit");
-        if (w[1] == "pause") world.NotifyPause(true);
-        else if (w[1] == "resume") world.NotifyPause(false);
-        else if (w[1] == "focus") world.NotifyFocus(true);
-        else if (w[1] == "unfocus") world.NotifyFocus(false);
-        else if (w[1] == "quit") world.NotifyQuit();
-        else return bad("usage: app pause|resume|focus|unfocus|quit");
+        if (w[1] == "pause")
+            world.NotifyPause(true);
+        else if (w[1] == "resume")
+            world.NotifyPause(false);
+        else if (w[1] == "focus")
+            world.NotifyFocus(true);
+        else if (w[1] == "unfocus")
+            world.NotifyFocus(false);
+        else if (w[1] == "quit")
+            world.NotifyQuit();
+        else
+            return bad("usage: app pause|resume|focus|unfocus|quit");
         return 0;
     }
     if (cmd == "clock") {
         double s = 0;
-        if (!need(1) || w[1].empty() || w[1][0] != '+' ||
-            !ParseInRange(w[1].substr(1), 0, kMaxClockShiftSeconds, s))
+        if (!need(1) || w[1].empty() || w[1][0] != '+' || !ParseInRange(w[1].substr(1), 0, kMaxClockShiftSeconds, s))
             return bad("usage: clock +SECONDS");
         WallClock::Shift(std::chrono::milliseconds(static_cast<long long>(std::llround(s * 1000))));
         return 0;
@@ -369,8 +384,10 @@ int Driver::Execute(const std::string& line, std::ostream& out) {
         bool since = false;
         std::string file;
         for (std::size_t i = 1; i < w.size(); ++i) {
-            if (w[i] == "--since-last") since = true;
-            else file = w[i];
+            if (w[i] == "--since-last")
+                since = true;
+            else
+                file = w[i];
         }
         const std::string text = Dump(since).dump(2);
         if (file.empty()) {
@@ -424,9 +441,12 @@ bool Driver::Read(const std::vector<std::string>& w, std::size_t& i, std::string
     const std::string& arg = w[i++];
     if (what == "pref") {
         auto v = app_.prefs() ? app_.prefs()->Get(arg) : std::nullopt;
-        if (!v) value = "(absent)";
-        else if (auto* n = std::get_if<std::int32_t>(&*v)) value = std::to_string(*n);
-        else value = std::get<std::string>(*v);
+        if (!v)
+            value = "(absent)";
+        else if (auto* n = std::get_if<std::int32_t>(&*v))
+            value = std::to_string(*n);
+        else
+            value = std::get<std::string>(*v);
         return true;
     }
     GameObject* o = world.Find(arg, true);
@@ -439,8 +459,10 @@ bool Driver::Read(const std::vector<std::string>& w, std::size_t& i, std::string
         return false;
     }
     if (what == "text") {
-        if (auto* t = o->GetComponent<Text>()) value = t->text;
-        else if (auto* f = o->GetComponent<InputField>()) value = f->text;
+        if (auto* t = o->GetComponent<Text>())
+            value = t->text;
+        else if (auto* f = o->GetComponent<InputField>())
+            value = f->text;
         else {
             error = arg + " has no text";
             return false;
@@ -535,8 +557,10 @@ Json Driver::Dump(bool sinceLast) {
     Json prefs = Json::object();
     if (app_.prefs())
         for (auto& [k, v] : app_.prefs()->All()) {
-            if (auto* n = std::get_if<std::int32_t>(&v)) prefs[k] = *n;
-            else prefs[k] = std::get<std::string>(v);
+            if (auto* n = std::get_if<std::int32_t>(&v))
+                prefs[k] = *n;
+            else
+                prefs[k] = std::get<std::string>(v);
         }
     d["prefs"] = prefs;
     Json objects = Json::array();
@@ -549,7 +573,8 @@ Json Driver::Dump(bool sinceLast) {
             // Where it lies on the canvas (units, y up), for checks that look at layout.
             const Affine2 m = o.rect().LocalToWorld();
             const Rect r = o.rect().rect();
-            const Vec2 c[4] = {m.Apply(r.min), m.Apply(r.max), m.Apply({r.min.x, r.max.y}), m.Apply({r.max.x, r.min.y})};
+            const Vec2 c[4] = {m.Apply(r.min), m.Apply(r.max), m.Apply({r.min.x, r.max.y}),
+                               m.Apply({r.max.x, r.min.y})};
             Vec2 lo = c[0], hi = c[0];
             for (const Vec2& p : c) {
                 lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
@@ -557,8 +582,10 @@ Json Driver::Dump(bool sinceLast) {
             }
             j["rect"] = {std::round(lo.x), std::round(lo.y), std::round(hi.x), std::round(hi.y)};
         }
-        if (auto* t = o.GetComponent<Text>()) j["text"] = t->text;
-        else if (auto* f = o.GetComponent<InputField>()) j["text"] = f->text;
+        if (auto* t = o.GetComponent<Text>())
+            j["text"] = t->text;
+        else if (auto* f = o.GetComponent<InputField>())
+            j["text"] = f->text;
         if (auto* img = o.GetComponent<Image>()) {
             if (!img->sprite.empty()) j["sprite"] = img->sprite.path();
             if (img->filled) j["fill"] = img->fillAmount;

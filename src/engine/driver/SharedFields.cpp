@@ -57,9 +57,12 @@ void SharedFields::Float(std::string name, float* value) {
 void SharedFields::Bool(std::string name, bool* value) {
     Register({std::move(name), [value] { return nlohmann::json(*value); },
               [value](const std::string& s) {
-                  if (s == "true" || s == "1") *value = true;
-                  else if (s == "false" || s == "0") *value = false;
-                  else return false;
+                  if (s == "true" || s == "1")
+                      *value = true;
+                  else if (s == "false" || s == "0")
+                      *value = false;
+                  else
+                      return false;
                   return true;
               }});
 }

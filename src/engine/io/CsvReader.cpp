@@ -8,7 +8,7 @@ namespace {
 enum class State { LineStart, ValueStart, Value, Quoted, QuoteInQuoted };
 
 class Parser {
-  public:
+public:
     void Line(std::string_view line, std::size_t number) {
         for (char c : line) {
             if (c == '"') {
@@ -28,7 +28,7 @@ class Parser {
         return std::move(records_);
     }
 
-  private:
+private:
     // The record's line is where its first event happened, so a quoted value that
     // runs over several lines is reported where it began.
     void Touch(std::size_t number) {

@@ -92,14 +92,22 @@ struct Preset {
     Vec2 min, max;
 };
 constexpr Preset kPresets[] = {
-    {"center", {0.5f, 0.5f}, {0.5f, 0.5f}},     {"top", {0.5f, 1}, {0.5f, 1}},
-    {"bottom", {0.5f, 0}, {0.5f, 0}},           {"left", {0, 0.5f}, {0, 0.5f}},
-    {"right", {1, 0.5f}, {1, 0.5f}},            {"top-left", {0, 1}, {0, 1}},
-    {"top-right", {1, 1}, {1, 1}},              {"bottom-left", {0, 0}, {0, 0}},
-    {"bottom-right", {1, 0}, {1, 0}},           {"stretch", {0, 0}, {1, 1}},
-    {"top-stretch", {0, 1}, {1, 1}},            {"middle-stretch", {0, 0.5f}, {1, 0.5f}},
-    {"bottom-stretch", {0, 0}, {1, 0}},         {"left-stretch", {0, 0}, {0, 1}},
-    {"center-stretch", {0.5f, 0}, {0.5f, 1}},   {"right-stretch", {1, 0}, {1, 1}},
+    {"center", {0.5f, 0.5f}, {0.5f, 0.5f}},
+    {"top", {0.5f, 1}, {0.5f, 1}},
+    {"bottom", {0.5f, 0}, {0.5f, 0}},
+    {"left", {0, 0.5f}, {0, 0.5f}},
+    {"right", {1, 0.5f}, {1, 0.5f}},
+    {"top-left", {0, 1}, {0, 1}},
+    {"top-right", {1, 1}, {1, 1}},
+    {"bottom-left", {0, 0}, {0, 0}},
+    {"bottom-right", {1, 0}, {1, 0}},
+    {"stretch", {0, 0}, {1, 1}},
+    {"top-stretch", {0, 1}, {1, 1}},
+    {"middle-stretch", {0, 0.5f}, {1, 0.5f}},
+    {"bottom-stretch", {0, 0}, {1, 0}},
+    {"left-stretch", {0, 0}, {0, 1}},
+    {"center-stretch", {0.5f, 0}, {0.5f, 1}},
+    {"right-stretch", {1, 0}, {1, 1}},
 };
 
 class Builder : public LoadContext {
@@ -153,8 +161,8 @@ public:
                 return nullptr;
             }
             if (NestingOf(base) > kMaxNesting) {
-                error = Where(parentPath) + "prefab " + prefab + " nests more than " +
-                        std::to_string(kMaxNesting) + " deep";
+                error = Where(parentPath) + "prefab " + prefab + " nests more than " + std::to_string(kMaxNesting) +
+                        " deep";
                 return nullptr;
             }
             // A prefab may itself be an instance of another prefab.
@@ -193,8 +201,8 @@ public:
         } restore{this, std::move(saved)};
         for (auto it = data.begin(); it != data.end(); ++it) {
             const std::string& key = it.key();
-            if (key == "name" || key == "prefab" || key == "components" || key == "children" ||
-                key == "rect" || key == "comment")
+            if (key == "name" || key == "prefab" || key == "components" || key == "children" || key == "rect" ||
+                key == "comment")
                 continue;
             if (key == "tag") {
                 if (!it->is_string()) return Fail(error, path, "tag must be a text");
@@ -261,9 +269,7 @@ public:
     void ResolveObject(const std::string& path, std::function<bool(GameObject*, std::string&)> assign) override {
         resolves_.push_back({path, current_, currentWhere_, std::move(assign)});
     }
-    void AfterBuild(std::function<bool(std::string&)> fn) override {
-        after_.push_back({currentWhere_, std::move(fn)});
-    }
+    void AfterBuild(std::function<bool(std::string&)> fn) override { after_.push_back({currentWhere_, std::move(fn)}); }
     GameObject* self() override { return current_; }
     Component* FindComponentByType(std::string_view typeName) override {
         const TypeInfo* type = TypeRegistry::Get().Find(typeName);
@@ -321,8 +327,8 @@ private:
             return true;
         };
         for (auto it = r.begin(); it != r.end(); ++it) {
-            static const char* known[] = {"anchor", "anchorMin", "anchorMax", "pivot", "pos",
-                                          "size", "rotation", "scale"};
+            static const char* known[] = {"anchor", "anchorMin", "anchorMax", "pivot",
+                                          "pos",    "size",      "rotation",  "scale"};
             if (std::find(std::begin(known), std::end(known), it.key()) == std::end(known))
                 return Fail(error, path, "unknown rect key " + it.key()), false;
         }
@@ -335,11 +341,10 @@ private:
             rt.anchorMin = p->min;
             rt.anchorMax = p->max;
             // Stretched axes fill their parent unless a size says otherwise.
-            rt.sizeDelta = {p->min.x != p->max.x ? 0.f : rt.sizeDelta.x,
-                            p->min.y != p->max.y ? 0.f : rt.sizeDelta.y};
+            rt.sizeDelta = {p->min.x != p->max.x ? 0.f : rt.sizeDelta.x, p->min.y != p->max.y ? 0.f : rt.sizeDelta.y};
         }
-        if (!vec2("anchorMin", rt.anchorMin) || !vec2("anchorMax", rt.anchorMax) ||
-            !vec2("pivot", rt.pivot) || !vec2("pos", rt.anchoredPosition) || !vec2("size", rt.sizeDelta))
+        if (!vec2("anchorMin", rt.anchorMin) || !vec2("anchorMax", rt.anchorMax) || !vec2("pivot", rt.pivot) ||
+            !vec2("pos", rt.anchoredPosition) || !vec2("size", rt.sizeDelta))
             return false;
         if (r.contains("rotation")) {
             const Json& v = r["rotation"];
@@ -421,7 +426,7 @@ private:
     std::string currentWhere_;
     std::size_t depth_ = 0;
     std::vector<std::string> prefabChain_;  // prefabs around the object being built
-    std::shared_ptr<const Json> owner_;  // keeps the data the objects point into
+    std::shared_ptr<const Json> owner_;     // keeps the data the objects point into
     std::vector<Resolve> resolves_;
     std::vector<After> after_;
     std::vector<Built> built_;

@@ -4,11 +4,10 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/scene/GameObject.h"
 
@@ -17,8 +16,7 @@ namespace vorna {
 class SceneLoader {
 public:
     // The scene "scenes/<name>" from the resource search path.
-    static bool Build(std::string_view name, std::vector<std::unique_ptr<GameObject>>& roots,
-                      std::string& error);
+    static bool Build(std::string_view name, std::vector<std::unique_ptr<GameObject>>& roots, std::string& error);
     static bool BuildFromJson(const nlohmann::json& doc, const std::string& file,
                               std::vector<std::unique_ptr<GameObject>>& roots, std::string& error);
     // The same for a document already shared: the objects point into it instead of copying.

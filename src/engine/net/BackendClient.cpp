@@ -91,8 +91,7 @@ struct BackendClient::Shared {
             std::string answer;
             curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
             if (!job.token.empty()) {
-                headers =
-                    curl_slist_append(headers, ("Authorization: Bearer " + job.token).c_str());
+                headers = curl_slist_append(headers, ("Authorization: Bearer " + job.token).c_str());
             }
             curl_easy_reset(curl);
             curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
@@ -161,31 +160,30 @@ void BackendClient::Send(std::string method, std::string path, std::string body,
     job.body = std::move(body);
     job.token = shared_->token;
     std::weak_ptr<Shared> weak = shared_;
-    job.done = [weak, answer = std::move(answer), fail = std::move(fail)](
-                   int status, std::string text, std::string failure) {
-        MainThreadQueue::Post(
-            [weak, answer, fail, status, text = std::move(text), failure = std::move(failure)] {
-                const auto shared = weak.lock();
-                if (!shared) return;  // the client went away: nobody is waiting
-                --shared->inFlight;
-                Reply reply;
-                reply.status = status;
-                reply.body = Json::parse(text, nullptr, false);
-                BackendError error;
-                error.status = status;
-                if (status == 0) {
-                    error.code = "Unreachable";
-                    error.message = failure;
-                } else if (status < 200 || status >= 300 || reply.body.is_discarded()) {
-                    const bool json = !reply.body.is_discarded() && reply.body.is_object();
-                    error.code = json ? reply.body.value("error", "BadAnswer") : "BadAnswer";
-                    error.message = json ? reply.body.value("message", "") : "";
-                } else {
-                    if (answer) answer(reply);
-                    return;
-                }
-                if (fail) fail(error);
-            });
+    job.done = [weak, answer = std::move(answer), fail = std::move(fail)](int status, std::string text,
+                                                                          std::string failure) {
+        MainThreadQueue::Post([weak, answer, fail, status, text = std::move(text), failure = std::move(failure)] {
+            const auto shared = weak.lock();
+            if (!shared) return;  // the client went away: nobody is waiting
+            --shared->inFlight;
+            Reply reply;
+            reply.status = status;
+            reply.body = Json::parse(text, nullptr, false);
+            BackendError error;
+            error.status = status;
+            if (status == 0) {
+                error.code = "Unreachable";
+                error.message = failure;
+            } else if (status < 200 || status >= 300 || reply.body.is_discarded()) {
+                const bool json = !reply.body.is_discarded() && reply.body.is_object();
+                error.code = json ? reply.body.value("error", "BadAnswer") : "BadAnswer";
+                error.message = json ? reply.body.value("message", "") : "";
+            } else {
+                if (answer) answer(reply);
+                return;
+            }
+            if (fail) fail(error);
+        });
     };
     ++shared_->inFlight;
     {
@@ -195,8 +193,8 @@ void BackendClient::Send(std::string method, std::string path, std::string body,
     shared_->wake.notify_one();
 }
 
-void BackendClient::Register(const std::string& email, const std::string& password,
-                             const std::string& country, Done<std::string> ok, Failed fail) {
+void BackendClient::Register(const std::string& email, const std::string& password, const std::string& country,
+                             Done<std::string> ok, Failed fail) {
     Json body = {{"email", email}, {"password", password}};
     if (!country.empty()) body["country"] = country;
     std::weak_ptr<Shared> weak = shared_;
@@ -213,8 +211,7 @@ void BackendClient::Register(const std::string& email, const std::string& passwo
         std::move(fail));
 }
 
-void BackendClient::Login(const std::string& email, const std::string& password,
-                          Done<LoginResult> ok, Failed fail) {
+void BackendClient::Login(const std::string& email, const std::string& password, Done<LoginResult> ok, Failed fail) {
     std::weak_ptr<Shared> weak = shared_;
     Send(
         "POST", "/v1/login", Json{{"email", email}, {"password", password}}.dump(),
@@ -223,8 +220,7 @@ void BackendClient::Login(const std::string& email, const std::string& password,
                 shared->token = r.body.value("sessionToken", "");
                 shared->loggedIn = !shared->token.empty();
             }
-            if (ok)
-                ok(LoginResult{r.body.value("playerId", ""), r.body.value("newlyCreated", false)});
+            if (ok) ok(LoginResult{r.body.value("playerId", ""), r.body.value("newlyCreated", false)});
         },
         std::move(fail));
 }
@@ -238,19 +234,16 @@ void BackendClient::UpdateDisplayName(const std::string& name, Ok ok, Failed fai
         std::move(fail));
 }
 
-void BackendClient::UpdateUserData(const std::map<std::string, std::string>& data, bool isPublic,
-                                   Ok ok, Failed fail) {
+void BackendClient::UpdateUserData(const std::map<std::string, std::string>& data, bool isPublic, Ok ok, Failed fail) {
     Send(
-        "POST", "/v1/user-data",
-        Json{{"data", data}, {"permission", isPublic ? "Public" : "Private"}}.dump(),
+        "POST", "/v1/user-data", Json{{"data", data}, {"permission", isPublic ? "Public" : "Private"}}.dump(),
         [ok](const Reply&) {
             if (ok) ok();
         },
         std::move(fail));
 }
 
-void BackendClient::GetPlayerProfile(const std::string& playerId, Done<PlayerProfile> ok,
-                                     Failed fail) {
+void BackendClient::GetPlayerProfile(const std::string& playerId, Done<PlayerProfile> ok, Failed fail) {
     Send(
         "GET", "/v1/profile?playerId=" + Escape(playerId), {},
         [ok](const Reply& r) {
@@ -259,8 +252,7 @@ void BackendClient::GetPlayerProfile(const std::string& playerId, Done<PlayerPro
             profile.displayName = r.body.value("displayName", "");
             if (const auto it = r.body.find("locations"); it != r.body.end() && it->is_array()) {
                 for (const auto& location : *it) {
-                    if (location.is_object())
-                        profile.countryCodes.push_back(location.value("countryCode", ""));
+                    if (location.is_object()) profile.countryCodes.push_back(location.value("countryCode", ""));
                 }
             }
             if (ok) ok(profile);
@@ -280,9 +272,9 @@ void BackendClient::GetLeaderboard(const std::string& statistic, int start, int 
             if (const auto it = r.body.find("entries"); it != r.body.end() && it->is_array()) {
                 for (const auto& e : *it) {
                     if (!e.is_object()) continue;
-                    entries.push_back(LeaderboardEntry{
-                        e.value("position", 0), e.value("playerId", ""), e.value("displayName", ""),
-                        e.value("country", ""), e.value("value", 0)});
+                    entries.push_back(LeaderboardEntry{e.value("position", 0), e.value("playerId", ""),
+                                                       e.value("displayName", ""), e.value("country", ""),
+                                                       e.value("value", 0)});
                 }
             }
             if (ok) ok(entries);
@@ -290,11 +282,9 @@ void BackendClient::GetLeaderboard(const std::string& statistic, int start, int 
         std::move(fail));
 }
 
-void BackendClient::UpdateStatistic(const std::string& name, std::int32_t value, Ok ok,
-                                    Failed fail) {
+void BackendClient::UpdateStatistic(const std::string& name, std::int32_t value, Ok ok, Failed fail) {
     Send(
-        "POST", "/v1/statistics",
-        Json{{"statistics", Json::array({{{"name", name}, {"value", value}}})}}.dump(),
+        "POST", "/v1/statistics", Json{{"statistics", Json::array({{{"name", name}, {"value", value}}})}}.dump(),
         [ok](const Reply&) {
             if (ok) ok();
         },

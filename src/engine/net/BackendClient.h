@@ -43,7 +43,7 @@ struct LeaderboardEntry {
 };
 
 class BackendClient {
-  public:
+public:
     template <class T>
     using Done = std::function<void(const T&)>;
     using Failed = std::function<void(const BackendError&)>;
@@ -65,33 +65,31 @@ class BackendClient {
 
     void Register(const std::string& email, const std::string& password, const std::string& country,
                   Done<std::string> ok, Failed fail);
-    void Login(const std::string& email, const std::string& password, Done<LoginResult> ok,
-               Failed fail);
+    void Login(const std::string& email, const std::string& password, Done<LoginResult> ok, Failed fail);
     void UpdateDisplayName(const std::string& name, Ok ok, Failed fail);
-    void UpdateUserData(const std::map<std::string, std::string>& data, bool isPublic, Ok ok,
-                        Failed fail);
+    void UpdateUserData(const std::map<std::string, std::string>& data, bool isPublic, Ok ok, Failed fail);
     void GetPlayerProfile(const std::string& playerId, Done<PlayerProfile> ok, Failed fail);
-    void GetLeaderboard(const std::string& statistic, int start, int maxCount,
-                        Done<std::vector<LeaderboardEntry>> ok, Failed fail);
+    void GetLeaderboard(const std::string& statistic, int start, int maxCount, Done<std::vector<LeaderboardEntry>> ok,
+                        Failed fail);
     void UpdateStatistic(const std::string& name, std::int32_t value, Ok ok, Failed fail);
 
     struct Shared;
 
-  private:
+private:
     struct Reply;
-    void Send(std::string method, std::string path, std::string body,
-              std::function<void(const Reply&)> answer, Failed fail);
+    void Send(std::string method, std::string path, std::string body, std::function<void(const Reply&)> answer,
+              Failed fail);
     std::shared_ptr<Shared> shared_;
 };
 
 // The client of the running game, attached by its owner (the application); null when the
 // game runs without a backend.
 class Backend {
-  public:
+public:
     static void Attach(BackendClient* client) { client_ = client; }
     static BackendClient* Client() { return client_; }
 
-  private:
+private:
     static inline BackendClient* client_ = nullptr;
 };
 

@@ -12,8 +12,7 @@ struct LocalBackend::Parts {
     std::unique_ptr<server::HttpServer> http;
 };
 
-std::unique_ptr<LocalBackend> LocalBackend::Start(const std::filesystem::path& file,
-                                                  std::string* error) {
+std::unique_ptr<LocalBackend> LocalBackend::Start(const std::filesystem::path& file, std::string* error) {
     try {
         auto parts = std::make_unique<Parts>();
         parts->storage = std::make_unique<server::SqliteStorage>(file);
@@ -24,8 +23,7 @@ std::unique_ptr<LocalBackend> LocalBackend::Start(const std::filesystem::path& f
         config.authPerSecond = 0;
         config.hashCost = server::HashCost{2, 4096, 1};
         parts->service = std::make_unique<server::Service>(*parts->storage, config);
-        parts->http = std::make_unique<server::HttpServer>(
-            *parts->service, server::ListenOptions{"127.0.0.1", 0, 2});
+        parts->http = std::make_unique<server::HttpServer>(*parts->service, server::ListenOptions{"127.0.0.1", 0, 2});
         parts->http->Start();
         return std::unique_ptr<LocalBackend>(new LocalBackend(std::move(parts)));
     } catch (const std::exception& failure) {
@@ -42,8 +40,6 @@ LocalBackend::~LocalBackend() {
     parts_->storage.reset();
 }
 
-std::string LocalBackend::Url() const {
-    return "http://127.0.0.1:" + std::to_string(parts_->http->Port());
-}
+std::string LocalBackend::Url() const { return "http://127.0.0.1:" + std::to_string(parts_->http->Port()); }
 
 }  // namespace vorna

@@ -10,14 +10,13 @@
 namespace vorna {
 
 class LocalBackend {
-  public:
+public:
     // Null with a message when the file or the port cannot be used.
-    static std::unique_ptr<LocalBackend> Start(const std::filesystem::path& file,
-                                               std::string* error);
+    static std::unique_ptr<LocalBackend> Start(const std::filesystem::path& file, std::string* error);
     ~LocalBackend();
     std::string Url() const;
 
-  private:
+private:
     struct Parts;
     explicit LocalBackend(std::unique_ptr<Parts> parts);
     std::unique_ptr<Parts> parts_;

@@ -64,9 +64,7 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Transfer*>(user)->job->cancelled ? 1 : 0;
 }
 
-bool AllowedAddress(const std::string& url) {
-    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-}
+bool AllowedAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
 WebResult Perform(Job& job, const std::string& url, double timeoutSeconds) {
     WebResult result;

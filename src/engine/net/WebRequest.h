@@ -16,7 +16,7 @@ struct WebResult {
 };
 
 class WebRequest {
-  public:
+public:
     using Id = std::uint64_t;
     using Done = std::function<void(const WebResult&)>;
 

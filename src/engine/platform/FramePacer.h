@@ -6,9 +6,8 @@
 namespace vorna {
 
 class FramePacer {
-  public:
-    FramePacer(bool vsync, int refreshHz)
-        : vsync_(vsync), refreshHz_(refreshHz > 0 ? refreshHz : 60) {}
+public:
+    FramePacer(bool vsync, int refreshHz) : vsync_(vsync), refreshHz_(refreshHz > 0 ? refreshHz : 60) {}
 
     // A present finished at `now` seconds. Returns true once, when vsync is found false.
     bool Presented(double now);
@@ -16,7 +15,7 @@ class FramePacer {
     double Period(int targetFps, bool presented, bool minimised) const;
     bool vsyncTrusted() const { return vsync_ && !vsyncFalse_; }
 
-  private:
+private:
     bool vsync_;
     int refreshHz_;
     bool vsyncFalse_ = false;

@@ -29,7 +29,8 @@ bool Opener::IsAllowed(std::string_view a) {
 
 bool Opener::Open(std::string_view address) {
     if (!IsAllowed(address)) {
-        Log::Warning("Not opening \"" + std::string(address.substr(0, 200)) + "\": only web and mail addresses are opened");
+        Log::Warning("Not opening \"" + std::string(address.substr(0, 200)) +
+                     "\": only web and mail addresses are opened");
         return false;
     }
     OpenedList().emplace_back(address);

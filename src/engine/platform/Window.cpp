@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
 #include <optional>
 #include <thread>
 
@@ -178,7 +178,9 @@ bool Window::PollEvents(EventSystem& events, World& world) {
 void Window::Impl::Handle(const SDL_Event& e, EventSystem& events, World& world) {
     switch (e.type) {
         case SDL_QUIT:
-        case SDL_APP_TERMINATING: Quit(world); break;
+        case SDL_APP_TERMINATING:
+            Quit(world);
+            break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
             background = true;
@@ -240,9 +242,14 @@ void Window::Impl::Handle(const SDL_Event& e, EventSystem& events, World& world)
             events.PointerUp(FingerToCanvas(e.tfinger.x, e.tfinger.y));
             break;
 
-        case SDL_TEXTINPUT: events.TypeText(e.text.text); break;
-        case SDL_KEYDOWN: HandleKey(e.key, events); break;
-        default: break;
+        case SDL_TEXTINPUT:
+            events.TypeText(e.text.text);
+            break;
+        case SDL_KEYDOWN:
+            HandleKey(e.key, events);
+            break;
+        default:
+            break;
     }
 }
 
@@ -260,11 +267,20 @@ void Window::Impl::HandleWindowEvent(const SDL_WindowEvent& e, World& world) {
             UpdatePause(world);
             break;
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: dirty = true; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: world.NotifyFocus(true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: world.NotifyFocus(false); break;
-        case SDL_WINDOWEVENT_CLOSE: Quit(world); break;
-        default: break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            dirty = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            world.NotifyFocus(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            world.NotifyFocus(false);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            Quit(world);
+            break;
+        default:
+            break;
     }
 }
 
@@ -275,7 +291,9 @@ void Window::Impl::HandleKey(const SDL_KeyboardEvent& e, EventSystem& events) {
         case SDLK_AC_BACK:
             if (first) events.KeyPress(Key::Back);
             break;
-        case SDLK_BACKSPACE: events.KeyPress(Key::Backspace); break;  // held: keeps deleting
+        case SDLK_BACKSPACE:
+            events.KeyPress(Key::Backspace);
+            break;  // held: keeps deleting
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             if (first) events.KeyPress(Key::Enter);
@@ -290,7 +308,8 @@ void Window::Impl::HandleKey(const SDL_KeyboardEvent& e, EventSystem& events) {
                 SDL_free(text);
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -39,8 +39,7 @@ public:
 
     // A point in window coordinates (as mouse events give them) -> canvas units, for a
     // window of that size whose drawable has the given pixel size (larger on high density).
-    static Vec2 WindowToCanvas(Vec2 point, int windowWidth, int windowHeight, int drawableWidth,
-                               int drawableHeight);
+    static Vec2 WindowToCanvas(Vec2 point, int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
     // Seconds between frames Pace holds to; 0 leaves it to vsync. A target above the
     // display's rate gains nothing, so it is capped there.
     static double PacingPeriod(int targetFps, bool vsync, int refreshHz);

@@ -1,10 +1,9 @@
 #include "engine/prefs/PrefStore.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sqlite3.h>
 #include <unistd.h>
-
-#include <fmt/format.h>
 
 #include <limits>
 #include <map>
@@ -179,7 +178,8 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::filesystem::path& folder, 
     const auto mode = impl->Pragma("PRAGMA journal_mode=WAL");
     if (!mode) return fail(impl->Error("cannot read"));
     if (*mode != "wal")
-        Log::Warning(fmt::format("preference store {}: journal mode {} (no WAL on this file system)", impl->file, *mode));
+        Log::Warning(
+            fmt::format("preference store {}: journal mode {} (no WAL on this file system)", impl->file, *mode));
     if (!impl->Exec("PRAGMA synchronous=FULL")) return fail(impl->Error("cannot set synchronous writes"));
     const auto check = impl->PragmaRows("PRAGMA quick_check");
     if (!check) return fail(impl->Error("cannot check"));
@@ -314,8 +314,7 @@ void PrefStore::DeleteAll() {
     impl_->cache.clear();
 }
 
-LedgerResult PrefStore::ApplyOnce(std::string_view entry, std::string_view note,
-                                  const std::vector<PrefWrite>& writes) {
+LedgerResult PrefStore::ApplyOnce(std::string_view entry, std::string_view note, const std::vector<PrefWrite>& writes) {
     Impl& m = *impl_;
     if (!m.Exec("BEGIN IMMEDIATE")) {
         Log::Error(m.Error(fmt::format("could not start recording \"{}\"", entry)));

@@ -40,8 +40,7 @@ public:
                                            Failure* failure = nullptr, int busyTimeoutMs = kDefaultBusyTimeoutMs);
     // Moves a damaged store (and its journal files) to `aside`, for whoever wants to
     // look at it. False, with `error`, when it could not: then nothing was moved.
-    static bool SetAside(const std::filesystem::path& folder, const std::filesystem::path& aside,
-                         std::string* error);
+    static bool SetAside(const std::filesystem::path& folder, const std::filesystem::path& aside, std::string* error);
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;

@@ -12,17 +12,13 @@
 namespace vorna {
 
 class Secrets {
-  public:
+public:
     static void Attach(SecureStore* store) { store_ = store; }
-    static std::optional<std::string> Get(std::string_view name) {
-        return store_ ? store_->Get(name) : std::nullopt;
-    }
-    static bool Set(std::string_view name, std::string_view value) {
-        return store_ && store_->Set(name, value);
-    }
+    static std::optional<std::string> Get(std::string_view name) { return store_ ? store_->Get(name) : std::nullopt; }
+    static bool Set(std::string_view name, std::string_view value) { return store_ && store_->Set(name, value); }
     static bool Erase(std::string_view name) { return store_ && store_->Erase(name); }
 
-  private:
+private:
     static inline SecureStore* store_ = nullptr;
 };
 

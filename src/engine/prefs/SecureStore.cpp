@@ -1,11 +1,10 @@
 #include "engine/prefs/SecureStore.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <fmt/format.h>
 
 #include <cerrno>
 #include <charconv>
@@ -149,9 +148,10 @@ std::unique_ptr<SecureStore> SecureStore::Open(const std::filesystem::path& fold
     if (!S_ISREG(st.st_mode)) return fail("not a regular file");
     if (st.st_uid != ::geteuid()) return fail("belongs to another user; refusing to use it");
     if ((st.st_mode & 077) != 0)
-        return fail(fmt::format("readable or writable by group or others (mode {:03o}); refusing to use it "
-                                "(chmod 600 it, or delete it and sign in again)",
-                                st.st_mode & 0777));
+        return fail(
+            fmt::format("readable or writable by group or others (mode {:03o}); refusing to use it "
+                        "(chmod 600 it, or delete it and sign in again)",
+                        st.st_mode & 0777));
 
     std::string text;
     char buffer[4096];

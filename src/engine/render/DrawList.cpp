@@ -13,16 +13,15 @@ bool operator==(const Affine2& a, const Affine2& b) {
 bool operator==(const Rect& a, const Rect& b) { return a.min == b.min && a.max == b.max; }
 
 bool operator==(const Quad& a, const Quad& b) {
-    return a.toPixels == b.toPixels && a.rect == b.rect && a.s0 == b.s0 && a.s1 == b.s1 &&
-           a.t0 == b.t0 && a.t1 == b.t1 && a.cornerRadius == b.cornerRadius &&
-           a.radial == b.radial && a.radialOrigin == b.radialOrigin &&
-           a.radialClockwise == b.radialClockwise && a.radialAmount == b.radialAmount;
+    return a.toPixels == b.toPixels && a.rect == b.rect && a.s0 == b.s0 && a.s1 == b.s1 && a.t0 == b.t0 &&
+           a.t1 == b.t1 && a.cornerRadius == b.cornerRadius && a.radial == b.radial &&
+           a.radialOrigin == b.radialOrigin && a.radialClockwise == b.radialClockwise &&
+           a.radialAmount == b.radialAmount;
 }
 
 bool DrawItem::operator==(const DrawItem& o) const {
-    return kind == o.kind && clip == o.clip && quad == o.quad && color == o.color &&
-           texture == o.texture && textureId == o.textureId && text == o.text &&
-           outline == o.outline && textId == o.textId && slice == o.slice;
+    return kind == o.kind && clip == o.clip && quad == o.quad && color == o.color && texture == o.texture &&
+           textureId == o.textureId && text == o.text && outline == o.outline && textId == o.textId && slice == o.slice;
 }
 
 // A texture freed and another made at the same address must not pass for the old one.

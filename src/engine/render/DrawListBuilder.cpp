@@ -17,16 +17,15 @@ namespace {
 PixelRect CanvasPixels(const Affine2& m) {
     const Vec2 a = m.Apply({0, RectTransform::kReferenceSize.y});
     const Vec2 b = m.Apply({RectTransform::kReferenceSize.x, 0});
-    return {static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)),
-            static_cast<int>(std::lround(b.x)), static_cast<int>(std::lround(b.y))};
+    return {static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)), static_cast<int>(std::lround(b.x)),
+            static_cast<int>(std::lround(b.y))};
 }
 
 // The colour a graphic is drawn with: its own, the press or disabled tint of the control
 // on the same object that it shows, and the fade of the groups above.
 Color DrawColor(const UiNode& n, const Graphic& g) {
     Color c = g.color;
-    if (auto* sel = n.object->GetComponent<Selectable>();
-        sel && sel->enabled() && sel->TargetGraphic() == &g)
+    if (auto* sel = n.object->GetComponent<Selectable>(); sel && sel->enabled() && sel->TargetGraphic() == &g)
         c = c * sel->CurrentTint();
     c.a *= n.alpha;
     return c;
@@ -36,8 +35,8 @@ Color DrawColor(const UiNode& n, const Graphic& g) {
 // canvas's edges move out to the window's. A picture grows evenly instead, so it is cut
 // rather than stretched.
 // Only those sides leave the canvas: a sheet parked beside it stays out of sight.
-Rect FullBleedRect(const UiNode& n, const Image& img, bool sliced, const Rect& window,
-                   PixelRect& clip, const DrawList& out) {
+Rect FullBleedRect(const UiNode& n, const Image& img, bool sliced, const Rect& window, PixelRect& clip,
+                   const DrawList& out) {
     const Affine2& m = n.toWorld;
     if (std::fabs(m.b) > 1e-6f || std::fabs(m.c) > 1e-6f || !(m.a > 0) || !(m.d > 0)) return n.rect;
     const Vec2 lo = m.Apply(n.rect.min), hi = m.Apply(n.rect.max);
@@ -72,8 +71,7 @@ Rect FullBleedRect(const UiNode& n, const Image& img, bool sliced, const Rect& w
     return {inv.Apply(w.min), inv.Apply(w.max)};
 }
 
-Quad ImageQuad(const UiNode& n, const Rect& rect, const Image& img, const Texture* tex,
-               const Affine2& canvasToPixels) {
+Quad ImageQuad(const UiNode& n, const Rect& rect, const Image& img, const Texture* tex, const Affine2& canvasToPixels) {
     Quad q;
     q.toPixels = canvasToPixels * n.toWorld;
     q.rect = rect;
@@ -149,8 +147,7 @@ struct Builder {
     Rect window;  // the whole target in canvas units
 
     void Push(DrawItem item) {
-        if (item.kind != DrawItem::Kind::Shape && item.kind != DrawItem::Kind::Sliced)
-            item.clip = out.canvas;
+        if (item.kind != DrawItem::Kind::Shape && item.kind != DrawItem::Kind::Sliced) item.clip = out.canvas;
         out.items.push_back(item);
     }
 
@@ -162,13 +159,9 @@ struct Builder {
         const float k = std::sqrt(std::fabs(q.toPixels.Determinant()));
         if (!(k > 1e-4f)) return;
         TextStyle st;
-        st.pixelSize =
-            static_cast<int>(std::lround(std::min(static_cast<float>(t.fontSize) * k, 4096.f)));
+        st.pixelSize = static_cast<int>(std::lround(std::min(static_cast<float>(t.fontSize) * k, 4096.f)));
         if (st.pixelSize < 1) return;
-        st.minPixelSize =
-            t.bestFit
-                ? std::max(1, static_cast<int>(std::lround(static_cast<float>(t.minSize) * k)))
-                : 0;
+        st.minPixelSize = t.bestFit ? std::max(1, static_cast<int>(std::lround(static_cast<float>(t.minSize) * k))) : 0;
         st.bold = t.bold;
         st.wrap = t.wrap;
         st.lineSpacing = t.lineSpacing;
@@ -181,10 +174,7 @@ struct Builder {
         outline.a *= n.alpha;
         const bool outlined = outline.a > 0.f;
         const int outlineWidth =
-            outlined
-                ? std::max(1,
-                           static_cast<int>(std::lround(static_cast<float>(st.pixelSize) / 16.f)))
-                : 0;
+            outlined ? std::max(1, static_cast<int>(std::lround(static_cast<float>(st.pixelSize) / 16.f))) : 0;
         const TextBlock& block = text.Render(t.text, st, outlineWidth);
         if (block.fill.width == 0) return;
         const float left = n.rect.min.x + static_cast<float>(block.x) / k;
@@ -192,8 +182,7 @@ struct Builder {
         q.rect = {{left, top - static_cast<float>(block.fill.height) / k},
                   {left + static_cast<float>(block.fill.width) / k, top}};
         const Affine2& m = q.toPixels;
-        if (std::fabs(m.b) < 1e-5f * k && std::fabs(m.c) < 1e-5f * k &&
-            std::fabs(std::fabs(m.a) - k) < 1e-4f * k) {
+        if (std::fabs(m.b) < 1e-5f * k && std::fabs(m.c) < 1e-5f * k && std::fabs(std::fabs(m.a) - k) < 1e-4f * k) {
             // Unrotated: put the bitmap's texels exactly on pixels, so nothing blurs.
             const Vec2 p = m.Apply({q.rect.min.x, q.rect.max.y});
             q.toPixels.tx += std::round(p.x) - p.x;
@@ -218,8 +207,7 @@ struct Builder {
         const bool sliced = tex && img.SliceBorder() > 0 && !img.filled && !img.preserveAspect;
         DrawItem item;
         item.clip = out.canvas;
-        const Rect rect =
-            img.fullBleed ? FullBleedRect(n, img, sliced, window, item.clip, out) : n.rect;
+        const Rect rect = img.fullBleed ? FullBleedRect(n, img, sliced, window, item.clip, out) : n.rect;
         item.quad = ImageQuad(n, rect, img, tex, out.canvasToPixels);
         item.color = c;
         item.texture = tex;

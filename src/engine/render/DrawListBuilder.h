@@ -11,12 +11,12 @@ namespace vorna {
 class World;
 
 class DrawListBuilder {
-  public:
+public:
     // Replaces `out`. Text blocks it points at stay valid until the next EndFrame.
     void Build(const World& world, int width, int height, DrawList& out);
     void EndFrame() { text_.EndFrame(); }
 
-  private:
+private:
     FontLibrary fonts_;
     TextRenderer text_{fonts_};
 };

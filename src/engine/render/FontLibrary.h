@@ -25,8 +25,8 @@ struct Glyph {
 };
 
 struct FontMetrics {
-    int ascent = 0;   // baseline below the top of a line
-    int height = 0;   // ascent plus descent
+    int ascent = 0;    // baseline below the top of a line
+    int height = 0;    // ascent plus descent
     int lineSkip = 0;  // baseline to baseline
 };
 

@@ -24,23 +24,19 @@ constexpr std::size_t kBudget = 160u << 20;
 
 // Everything is premultiplied, as in the reference renderer.
 SDL_BlendMode Premultiplied() {
-    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                      SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
 
 // The destination times the source's alpha: a layer cut down to a mask's coverage.
 SDL_BlendMode MultiplyByAlpha() {
-    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA,
-                                      SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
-                                      SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
 
 SDL_Rect ToSdl(const PixelRect& r) { return {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0}; }
 
-std::uint8_t Byte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
-}
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
 PixelRect Bounds(const Quad& q) {
     const Vec2 size = q.rect.Size();
@@ -137,8 +133,7 @@ struct GpuRenderer::Impl {
     }
 
     SDL_Texture* Upload(int w, int h, const void* pixels, int pitch, std::size_t& size) {
-        SDL_Texture* t =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!t) {
             Log::Warning(std::string("GPU drawing: no texture: ") + SDL_GetError());
             return nullptr;
@@ -156,8 +151,7 @@ struct GpuRenderer::Impl {
     SDL_Texture* Picture(const DrawItem& it) {
         const Texture& tex = *it.texture;
         if (tex.width <= 0 || tex.height <= 0 ||
-            tex.rgba.size() <
-                static_cast<std::size_t>(tex.width) * static_cast<std::size_t>(tex.height) * 4)
+            tex.rgba.size() < static_cast<std::size_t>(tex.width) * static_cast<std::size_t>(tex.height) * 4)
             return nullptr;
         const float min = it.kind == DrawItem::Kind::Sliced
                               ? SliceMinification(it.quad, it.slice, tex.width, tex.height)
@@ -177,8 +171,7 @@ struct GpuRenderer::Impl {
         if (!c.texture) {
             std::unique_ptr<PixelImage> img = TextureCache::Premultiplied(tex);
             for (int i = 0; i < level; ++i) img = TextureCache::Halved(*img);
-            c.texture =
-                Upload(img->width, img->height, img->pixels.data(), img->width * 4, c.bytes);
+            c.texture = Upload(img->width, img->height, img->pixels.data(), img->width * 4, c.bytes);
             if (!c.texture) {
                 pictures.erase({&tex, it.textureId, level});
                 return nullptr;
@@ -219,8 +212,8 @@ struct GpuRenderer::Impl {
                            // half a pixel beyond it samples the edge texels, as clamping does.
                            {std::clamp(m.u, 0.f, 1.f), std::clamp(m.v, 0.f, 1.f)}};
         }
-        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
-                           mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), mesh.indices.data(),
+                           static_cast<int>(mesh.indices.size()));
     }
 
     void Draw(const DrawItem& it, SDL_Texture* texture, Color color) {
@@ -237,21 +230,16 @@ struct GpuRenderer::Impl {
     }
 
     SDL_Texture* base = nullptr;  // what the frame is drawn into; null: the window
-    SDL_Texture* Target(int depth) {
-        return depth < 0 ? base : layers[static_cast<std::size_t>(depth)].content;
-    }
+    SDL_Texture* Target(int depth) { return depth < 0 ? base : layers[static_cast<std::size_t>(depth)].content; }
 
     bool EnsureLayer(int depth, int width, int height) {
-        if (static_cast<int>(layers.size()) <= depth)
-            layers.resize(static_cast<std::size_t>(depth) + 1);
+        if (static_cast<int>(layers.size()) <= depth) layers.resize(static_cast<std::size_t>(depth) + 1);
         Layer& l = layers[static_cast<std::size_t>(depth)];
         if (l.content && l.width == width && l.height == height) return true;
         if (l.content) SDL_DestroyTexture(l.content);
         if (l.coverage) SDL_DestroyTexture(l.coverage);
-        l.content = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                      width, height);
-        l.coverage = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                       width, height);
+        l.content = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+        l.coverage = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
         if (!l.content || !l.coverage) {
             Log::Warning(std::string("GPU drawing: no mask layer: ") + SDL_GetError());
             l = {};
@@ -343,8 +331,7 @@ std::unique_ptr<GpuRenderer> GpuRenderer::Create(SDL_Renderer* renderer, std::st
     impl->renderer = renderer;
     impl->premultiplied = Premultiplied();
     impl->multiply = MultiplyByAlpha();
-    SDL_Texture* probe =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 1, 1);
+    SDL_Texture* probe = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 1, 1);
     if (!probe) return fail(std::string("no target texture: ") + SDL_GetError());
     const bool blends = SDL_SetTextureBlendMode(probe, impl->premultiplied) == 0 &&
                         SDL_SetTextureBlendMode(probe, impl->multiply) == 0 &&
@@ -364,11 +351,10 @@ void GpuRenderer::Submit(const DrawList& list, SDL_Texture* target) {
     m.SetTarget(target);
     m.SetClip(nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, kLetterboxRgba & 0xFF, (kLetterboxRgba >> 8) & 0xFF,
-                           (kLetterboxRgba >> 16) & 0xFF, 255);
+    SDL_SetRenderDrawColor(r, kLetterboxRgba & 0xFF, (kLetterboxRgba >> 8) & 0xFF, (kLetterboxRgba >> 16) & 0xFF, 255);
     SDL_RenderClear(r);
-    SDL_SetRenderDrawColor(r, kCanvasClearRgba & 0xFF, (kCanvasClearRgba >> 8) & 0xFF,
-                           (kCanvasClearRgba >> 16) & 0xFF, 255);
+    SDL_SetRenderDrawColor(r, kCanvasClearRgba & 0xFF, (kCanvasClearRgba >> 8) & 0xFF, (kCanvasClearRgba >> 16) & 0xFF,
+                           255);
     const SDL_Rect canvas = ToSdl(m.canvas);
     SDL_RenderFillRect(r, &canvas);
     SDL_SetRenderDrawBlendMode(r, m.premultiplied);

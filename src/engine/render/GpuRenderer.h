@@ -17,7 +17,7 @@ namespace vorna {
 struct DrawList;
 
 class GpuRenderer {
-  public:
+public:
     // Null, with the reason, when the renderer lacks something drawing needs
     // (premultiplied blending, render targets, geometry).
     static std::unique_ptr<GpuRenderer> Create(SDL_Renderer* renderer, std::string* why);
@@ -30,7 +30,7 @@ class GpuRenderer {
     void DropTextures();
     std::size_t textureBytes() const;
 
-  private:
+private:
     struct Impl;
     explicit GpuRenderer(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

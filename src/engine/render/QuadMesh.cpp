@@ -29,8 +29,7 @@ std::vector<Line> Lines(float lo, float hi, float halfPixel, const float* bands)
         out.push_back({lo + halfPixel, 1});
         if (bands)
             for (int i = 1; i < 3; ++i)
-                if (bands[i] > lo + halfPixel && bands[i] < hi - halfPixel &&
-                    bands[i] > out.back().at)
+                if (bands[i] > lo + halfPixel && bands[i] < hi - halfPixel && bands[i] > out.back().at)
                     out.push_back({bands[i], 1});
         out.push_back({hi - halfPixel, 1});
         out.push_back({hi + halfPixel, 0});
@@ -43,8 +42,7 @@ std::vector<Line> Lines(float lo, float hi, float halfPixel, const float* bands)
     return out;
 }
 
-void AppendGrid(const Quad& q, const SliceMap* slice, float s0, float s1, float t0, float t1,
-                Mesh& out) {
+void AppendGrid(const Quad& q, const SliceMap* slice, float s0, float s1, float t0, float t1, Mesh& out) {
     const Vec2 size = q.rect.Size();
     const Affine2 inv = q.toPixels.Inverse();
     // Units of s and t per half pixel across the edges.
@@ -55,8 +53,7 @@ void AppendGrid(const Quad& q, const SliceMap* slice, float s0, float s1, float 
     const int base = static_cast<int>(out.vertices.size());
     for (const Line& r : rows)
         for (const Line& c : cols) {
-            const Vec2 p =
-                q.toPixels.Apply({q.rect.min.x + c.at * size.x, q.rect.min.y + r.at * size.y});
+            const Vec2 p = q.toPixels.Apply({q.rect.min.x + c.at * size.x, q.rect.min.y + r.at * size.y});
             const float u = slice ? Remap(c.at, slice->s, slice->u) : c.at;
             const float t = slice ? Remap(r.at, slice->t, slice->v) : r.at;
             out.vertices.push_back({p.x, p.y, u, 1 - t, c.coverage * r.coverage});
@@ -78,11 +75,9 @@ std::vector<Vec2> Outline(const Quad& q, float pixelsPerUnit) {
     std::vector<Vec2> pts;
     const Vec2 centres[4] = {{r, r}, {size.x - r, r}, {size.x - r, size.y - r}, {r, size.y - r}};
     for (int k = 0; k < 4; ++k) {
-        const float start =
-            kTwoPi * 0.25f * static_cast<float>(k + 2);  // 180, 270, 360, 450 degrees
+        const float start = kTwoPi * 0.25f * static_cast<float>(k + 2);  // 180, 270, 360, 450 degrees
         for (int i = 0; i <= steps; ++i) {
-            const float a =
-                start + kTwoPi * 0.25f * static_cast<float>(i) / static_cast<float>(steps);
+            const float a = start + kTwoPi * 0.25f * static_cast<float>(i) / static_cast<float>(steps);
             const Vec2 p = centres[k] + Vec2{std::cos(a), std::sin(a)} * r;
             pts.push_back({p.x / size.x, p.y / size.y});
         }
@@ -134,8 +129,7 @@ std::vector<Vec2> Sweep(const std::vector<Vec2>& outline, const Quad& q) {
         const float a = rel(p);
         if (a > 1e-5f && a < sweep - 1e-5f) inside.push_back({a, p});
     }
-    std::sort(inside.begin(), inside.end(),
-              [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::sort(inside.begin(), inside.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     std::vector<Vec2> out{c, hit(0)};
     for (const auto& p : inside) out.push_back(p.second);
     out.push_back(hit(sweep));
@@ -151,22 +145,18 @@ void AppendPolygon(const Quad& q, const std::vector<Vec2>& local, Mesh& out) {
         const Vec2 v = q.toPixels.Apply({q.rect.min.x + p.x * size.x, q.rect.min.y + p.y * size.y});
         if (px.empty() || std::hypot(v.x - px.back().x, v.y - px.back().y) > 1e-3f) px.push_back(v);
     }
-    while (px.size() > 1 &&
-           std::hypot(px.front().x - px.back().x, px.front().y - px.back().y) <= 1e-3f)
-        px.pop_back();
+    while (px.size() > 1 && std::hypot(px.front().x - px.back().x, px.front().y - px.back().y) <= 1e-3f) px.pop_back();
     const int n = static_cast<int>(px.size());
     if (n < 3) return;
     float area = 0;
     for (int i = 0; i < n; ++i) {
-        const Vec2 a = px[static_cast<std::size_t>(i)],
-                   b = px[static_cast<std::size_t>((i + 1) % n)];
+        const Vec2 a = px[static_cast<std::size_t>(i)], b = px[static_cast<std::size_t>((i + 1) % n)];
         area += a.x * b.y - b.x * a.y;
     }
     if (std::fabs(area) < 1e-6f) return;
     const float sign = area > 0 ? 1.f : -1.f;
     auto normal = [&](int i) {
-        const Vec2 a = px[static_cast<std::size_t>((i + n) % n)],
-                   b = px[static_cast<std::size_t>((i + 1 + n) % n)];
+        const Vec2 a = px[static_cast<std::size_t>((i + n) % n)], b = px[static_cast<std::size_t>((i + 1 + n) % n)];
         const Vec2 e = b - a;
         const float len = std::hypot(e.x, e.y);
         return Vec2{e.y, -e.x} * (sign / len);
@@ -188,8 +178,7 @@ void AppendPolygon(const Quad& q, const std::vector<Vec2>& local, Mesh& out) {
         vertex(px[static_cast<std::size_t>(i)] - off, 1);
         vertex(px[static_cast<std::size_t>(i)] + off, 0);
     }
-    for (int i = 1; i + 1 < n; ++i)
-        out.indices.insert(out.indices.end(), {base, base + 2 * i, base + 2 * i + 2});
+    for (int i = 1; i + 1 < n; ++i) out.indices.insert(out.indices.end(), {base, base + 2 * i, base + 2 * i + 2});
     for (int i = 0; i < n; ++i) {
         const int a = base + 2 * i, b = base + 2 * ((i + 1) % n);
         out.indices.insert(out.indices.end(), {a, a + 1, b + 1, a, b + 1, b});

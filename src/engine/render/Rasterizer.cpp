@@ -47,9 +47,7 @@ VORNA_INLINE std::uint32_t Mul255(std::uint32_t x, std::uint32_t a) {
 }
 
 // Premultiplied source over the destination.
-VORNA_INLINE std::uint32_t Over(std::uint32_t src, std::uint32_t dst) {
-    return src + Scale255(dst, 255 - (src >> 24));
-}
+VORNA_INLINE std::uint32_t Over(std::uint32_t src, std::uint32_t dst) { return src + Scale255(dst, 255 - (src >> 24)); }
 
 // a + (b - a) * f / 256 on all four channels; f in 0..256.
 VORNA_INLINE std::uint32_t Lerp4(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
@@ -146,8 +144,8 @@ struct Setup {
             a = std::fmod(a, kTwoPi);
             if (a < 0) a += kTwoPi;
             const float r = std::sqrt(nx * nx * width * width + ny * ny * height * height) * pxPerUnit;
-            const float d = a <= radialSweep ? std::min(a, radialSweep - a) * r
-                                             : -std::min(a - radialSweep, kTwoPi - a) * r;
+            const float d =
+                a <= radialSweep ? std::min(a, radialSweep - a) * r : -std::min(a - radialSweep, kTwoPi - a) * r;
             cov *= Clamp01f(d + 0.5f);
         }
         return cov;
@@ -188,8 +186,11 @@ struct BilinearTaps {
 
 VORNA_INLINE BilinearTaps TapsAt(std::int64_t u, std::int64_t v, int w, int h) {
     const int x = static_cast<int>(u >> 16), y = static_cast<int>(v >> 16);
-    return {std::clamp(x, 0, w - 1), std::clamp(x + 1, 0, w - 1), std::clamp(y, 0, h - 1),
-            std::clamp(y + 1, 0, h - 1), static_cast<std::uint32_t>((u >> 8) & 0xFF),
+    return {std::clamp(x, 0, w - 1),
+            std::clamp(x + 1, 0, w - 1),
+            std::clamp(y, 0, h - 1),
+            std::clamp(y + 1, 0, h - 1),
+            static_cast<std::uint32_t>((u >> 8) & 0xFF),
             static_cast<std::uint32_t>((v >> 8) & 0xFF)};
 }
 
@@ -411,12 +412,10 @@ void Walk(const Setup& S, const Source& src, PixelRect box, const CoverageLayer*
             if constexpr (!Source::kSampled) return 0;
             return static_cast<std::int64_t>(std::llround(((1.0 - (tRow + S.tA * x)) * th - 0.5) * 65536.0));
         };
-        if (xa < xi)
-            EdgeRun<Source, Target, kMasked>(S, src, dst, mrow, xa, xi, sRow, tRow, uAt(xa), vAt(xa), du, dv);
+        if (xa < xi) EdgeRun<Source, Target, kMasked>(S, src, dst, mrow, xa, xi, sRow, tRow, uAt(xa), vAt(xa), du, dv);
         if (xi < xj) InteriorRun<Source, Target, kMasked>(src, dst, mrow, xi, xj, uAt(xi), vAt(xi), du, dv);
         const int xe = std::max(xj, xa);
-        if (xe < xb)
-            EdgeRun<Source, Target, kMasked>(S, src, dst, mrow, xe, xb, sRow, tRow, uAt(xe), vAt(xe), du, dv);
+        if (xe < xb) EdgeRun<Source, Target, kMasked>(S, src, dst, mrow, xe, xb, sRow, tRow, uAt(xe), vAt(xe), du, dv);
     }
 }
 
@@ -493,8 +492,9 @@ float Rasterizer::Minification(const Quad& q, int texWidth, int texHeight) {
 void Rasterizer::FillRect(PixelRect r, std::uint32_t rgba) {
     r = r.Intersect({0, 0, fb_.width, fb_.height});
     for (int y = r.y0; y < r.y1; ++y) {
-        std::uint8_t* row = fb_.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(fb_.width) +
-                                               static_cast<std::size_t>(r.x0)) * 4;
+        std::uint8_t* row =
+            fb_.rgba.data() +
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(fb_.width) + static_cast<std::size_t>(r.x0)) * 4;
         for (int x = r.x0; x < r.x1; ++x, row += 4) Store32(row, rgba);
     }
 }
@@ -510,8 +510,14 @@ void Rasterizer::Draw(const Quad& quad, const Paint& paint, const CoverageLayer*
     if (paint.image && paint.image->width > 0 && paint.image->height > 0) {
         const Color c = paint.color;
         const float a = Clamp01f(c.a);
-        ImageSource src{paint.image->pixels.data(), paint.image->width, paint.image->height,
-                        To256(c.r * a), To256(c.g * a), To256(c.b * a), To256(a), false};
+        ImageSource src{paint.image->pixels.data(),
+                        paint.image->width,
+                        paint.image->height,
+                        To256(c.r * a),
+                        To256(c.g * a),
+                        To256(c.b * a),
+                        To256(a),
+                        false};
         src.tinted = !(src.mr == 256 && src.mg == 256 && src.mb == 256 && src.ma == 256);
         if (paint.slice)
             DrawWith(S, SlicedSource{src, src.w, src.h, *paint.slice}, box, mask, fb_);
@@ -533,8 +539,10 @@ void Rasterizer::DrawCoverage(const Quad& quad, const Paint& paint, const Covera
     out.coverage.assign(static_cast<std::size_t>(box.x1 - box.x0) * static_cast<std::size_t>(box.y1 - box.y0), 0);
     if (box.Empty()) return;
     if (paint.image && paint.image->width > 0 && paint.image->height > 0) {
-        CoverWith(S, ImageSource{paint.image->pixels.data(), paint.image->width, paint.image->height, 256, 256, 256, 256, false},
-                  box, parent, out);
+        CoverWith(
+            S,
+            ImageSource{paint.image->pixels.data(), paint.image->width, paint.image->height, 256, 256, 256, 256, false},
+            box, parent, out);
     } else if (paint.alpha && paint.alpha->width > 0 && paint.alpha->height > 0) {
         CoverWith(S, AlphaSource{paint.alpha->alpha.data(), paint.alpha->width, paint.alpha->height, 0xFFFFFFFFu}, box,
                   parent, out);

@@ -63,7 +63,7 @@ struct SliceMap {
 };
 
 struct Paint {
-    Color color = Color::White();   // multiplies the source; not premultiplied
+    Color color = Color::White();       // multiplies the source; not premultiplied
     const PixelImage* image = nullptr;  // stretched over the whole rectangle
     const AlphaImage* alpha = nullptr;  // or an alpha mask tinted by `color`
     const SliceMap* slice = nullptr;    // the image in nine pieces rather than stretched

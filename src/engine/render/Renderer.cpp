@@ -37,10 +37,9 @@ struct Renderer::Impl {
         Paint p;
         p.color = color;
         if (it.texture) {
-            const float min =
-                it.kind == DrawItem::Kind::Sliced
-                    ? SliceMinification(it.quad, it.slice, it.texture->width, it.texture->height)
-                    : Rasterizer::Minification(it.quad, it.texture->width, it.texture->height);
+            const float min = it.kind == DrawItem::Kind::Sliced
+                                  ? SliceMinification(it.quad, it.slice, it.texture->width, it.texture->height)
+                                  : Rasterizer::Minification(it.quad, it.texture->width, it.texture->height);
             p.image = textures.Get(*it.texture, min);
         }
         if (it.kind == DrawItem::Kind::Sliced) p.slice = &it.slice;
@@ -69,11 +68,9 @@ void Renderer::Render(const World& world, Framebuffer& target) {
 }
 
 void Renderer::Submit(const DrawList& list, Framebuffer& target) {
-    if (target.width != list.width || target.height != list.height)
-        target.Resize(list.width, list.height);
+    if (target.width != list.width || target.height != list.height) target.Resize(list.width, list.height);
     if (target.width <= 0 || target.height <= 0) return;
-    if (target.rgba.size() !=
-        static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height) * 4)
+    if (target.rgba.size() != static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height) * 4)
         target.Resize(target.width, target.height);
     Impl& im = *impl_;
     const PixelRect& canvas = list.canvas;

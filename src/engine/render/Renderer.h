@@ -26,7 +26,7 @@ struct Framebuffer {
 };
 
 class Renderer {
-  public:
+public:
     Renderer();
     ~Renderer();
     // Builds the world's draw list at the target's size and draws it.
@@ -37,10 +37,9 @@ class Renderer {
 
     // Canvas units -> target pixels (y down), letter-boxed and centred.
     static Affine2 CanvasToPixels(int width, int height);
-    static bool SavePng(const Framebuffer& fb, const std::filesystem::path& file,
-                        std::string* error);
+    static bool SavePng(const Framebuffer& fb, const std::filesystem::path& file, std::string* error);
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -84,8 +84,8 @@ struct LineBuilder {
     }
 };
 
-TextLayout LayOutAt(FontLibrary& fonts, std::u32string_view text, const std::vector<bool>& breaks,
-                    const TextStyle& st, int size) {
+TextLayout LayOutAt(FontLibrary& fonts, std::u32string_view text, const std::vector<bool>& breaks, const TextStyle& st,
+                    int size) {
     TextLayout out;
     out.pixelSize = size;
     LineBuilder b{out, {}, {}};

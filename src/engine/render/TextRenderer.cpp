@@ -13,9 +13,15 @@ constexpr std::size_t kMaxBytes = 64u << 20;
 
 std::string Key(std::string_view text, const TextStyle& st, int outline) {
     std::string k(text);
-    const std::int32_t fields[] = {st.pixelSize, st.minPixelSize, st.bold ? 1 : 0, st.wrap ? 1 : 0,
+    const std::int32_t fields[] = {st.pixelSize,
+                                   st.minPixelSize,
+                                   st.bold ? 1 : 0,
+                                   st.wrap ? 1 : 0,
                                    static_cast<std::int32_t>(std::lround(st.lineSpacing * 1000.f)),
-                                   static_cast<std::int32_t>(st.align), st.boxWidth, st.boxHeight, outline};
+                                   static_cast<std::int32_t>(st.align),
+                                   st.boxWidth,
+                                   st.boxHeight,
+                                   outline};
     k.push_back('\0');
     k.append(reinterpret_cast<const char*>(fields), sizeof fields);
     return k;
@@ -29,7 +35,8 @@ AlphaImage Dilate(const AlphaImage& src, int r) {
     out.alpha.assign(src.alpha.size(), 0);
     std::vector<int> reach(static_cast<std::size_t>(2 * r + 1));
     for (int dy = -r; dy <= r; ++dy)
-        reach[static_cast<std::size_t>(dy + r)] = static_cast<int>(std::floor(std::sqrt(static_cast<float>(r * r - dy * dy)) + 0.25f));
+        reach[static_cast<std::size_t>(dy + r)] =
+            static_cast<int>(std::floor(std::sqrt(static_cast<float>(r * r - dy * dy)) + 0.25f));
     // Horizontal maxima for each reach first, then combine rows.
     std::vector<std::vector<std::uint8_t>> rowMax(static_cast<std::size_t>(r + 1));
     for (int w = 0; w <= r; ++w) {

@@ -61,14 +61,15 @@ SequenceHandle Component::Invoke(std::string_view operation, float seconds) {
         return 0;
     }
     Ref<Component> self(this);
-    return Invoke([self, op] {
-        if (Component* c = self.get()) op->call(*c, OperationArg{});
-    }, seconds);
+    return Invoke(
+        [self, op] {
+            if (Component* c = self.get()) op->call(*c, OperationArg{});
+        },
+        seconds);
 }
 
 void Component::InvokeRepeating(std::function<void()> action, float delay, float period) {
-    if (World* w = World::current())
-        w->StartSequence(this, RepeatingCall(std::move(action), delay, period), false);
+    if (World* w = World::current()) w->StartSequence(this, RepeatingCall(std::move(action), delay, period), false);
 }
 
 void Component::CancelInvoke() {

@@ -123,9 +123,7 @@ GameObject* GameObject::FindByPath(const std::vector<std::unique_ptr<GameObject>
     return nullptr;
 }
 
-std::string GameObject::Path() const {
-    return parent_ ? parent_->Path() + "/" + name : name;
-}
+std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name : name; }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     component->owner_ = this;

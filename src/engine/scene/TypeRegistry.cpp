@@ -13,15 +13,19 @@ namespace vorna {
 
 std::string OperationArg::ToString() const {
     switch (kind) {
-        case Kind::None: return {};
-        case Kind::Int: return std::to_string(i);
+        case Kind::None:
+            return {};
+        case Kind::Int:
+            return std::to_string(i);
         case Kind::Float: {
             char buf[32];
             std::snprintf(buf, sizeof buf, "%g", static_cast<double>(f));
             return buf;
         }
-        case Kind::Text: return s;
-        case Kind::Bool: return b ? "true" : "false";
+        case Kind::Text:
+            return s;
+        case Kind::Bool:
+            return b ? "true" : "false";
     }
     return {};
 }
@@ -199,8 +203,7 @@ bool FieldCodec<Color>::Read(Color& out, const Json& v, LoadContext&, std::strin
     return true;
 }
 
-bool FieldCodec<Ref<GameObject>>::Read(Ref<GameObject>& out, const Json& v, LoadContext& ctx,
-                                       std::string& error) {
+bool FieldCodec<Ref<GameObject>>::Read(Ref<GameObject>& out, const Json& v, LoadContext& ctx, std::string& error) {
     if (v.is_null()) return true;
     if (!v.is_string()) {
         error = "expected an object path";
@@ -284,8 +287,7 @@ void ControlEvent::Invoke() {
 }
 
 bool ControlEvent::Calls(std::string_view description) const {
-    return std::any_of(bindings.begin(), bindings.end(),
-                       [&](const Binding& b) { return b.Describe() == description; });
+    return std::any_of(bindings.begin(), bindings.end(), [&](const Binding& b) { return b.Describe() == description; });
 }
 
 bool FieldCodec<Binding>::Read(Binding& out, const Json& v, LoadContext& ctx, std::string& error) {
@@ -333,11 +335,22 @@ bool FieldCodec<Binding>::Read(Binding& out, const Json& v, LoadContext& ctx, st
         }
         bool ok = true;
         switch (out.op->arg) {
-            case K::Int: ok = JsonToInt(*arg, out.arg.i); break;
-            case K::Float: ok = JsonToFloat(*arg, out.arg.f); break;
-            case K::Text: ok = arg->is_string(); if (ok) out.arg.s = arg->get<std::string>(); break;
-            case K::Bool: ok = arg->is_boolean(); if (ok) out.arg.b = arg->get<bool>(); break;
-            case K::None: break;
+            case K::Int:
+                ok = JsonToInt(*arg, out.arg.i);
+                break;
+            case K::Float:
+                ok = JsonToFloat(*arg, out.arg.f);
+                break;
+            case K::Text:
+                ok = arg->is_string();
+                if (ok) out.arg.s = arg->get<std::string>();
+                break;
+            case K::Bool:
+                ok = arg->is_boolean();
+                if (ok) out.arg.b = arg->get<bool>();
+                break;
+            case K::None:
+                break;
         }
         if (!ok) {
             error = call + " has an argument of the wrong kind";

@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/scene/Component.h"
 
@@ -54,8 +53,8 @@ using FieldReader = std::function<bool(void* object, const Json& value, LoadCont
 struct FieldInfo {
     std::string name;
     FieldReader read;
-    bool required = false;                        // a scene must set it (references only)
-    std::function<bool(const void*)> isSet;       // for references: whether one is set
+    bool required = false;                   // a scene must set it (references only)
+    std::function<bool(const void*)> isSet;  // for references: whether one is set
 };
 
 struct TypeInfo {
@@ -91,10 +90,10 @@ bool JsonToInt(const Json& v, int& out);
 template <class T, class = void>
 struct FieldCodec;  // specialised per field type
 
-#define VORNA_SIMPLE_CODEC(T)                                                             \
-    template <>                                                                           \
-    struct FieldCodec<T> {                                                                \
-        static bool Read(T& out, const Json& v, LoadContext& ctx, std::string& error);    \
+#define VORNA_SIMPLE_CODEC(T)                                                          \
+    template <>                                                                        \
+    struct FieldCodec<T> {                                                             \
+        static bool Read(T& out, const Json& v, LoadContext& ctx, std::string& error); \
     };
 VORNA_SIMPLE_CODEC(int)
 VORNA_SIMPLE_CODEC(float)
@@ -130,8 +129,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
             return false;
         }
         const auto names = EnumNames<E>::Names();
-        if (!names.empty() && std::none_of(names.begin(), names.end(),
-                                           [&](const auto& p) { return static_cast<int>(p.second) == n; })) {
+        if (!names.empty() &&
+            std::none_of(names.begin(), names.end(), [&](const auto& p) { return static_cast<int>(p.second) == n; })) {
             error = "unknown value " + std::to_string(n);
             return false;
         }
@@ -361,9 +360,8 @@ public:
 private:
     template <class Fn>
     TypeBuilder& Add(const char* name, OperationArg::Kind kind, Fn fn) {
-        info_.operations.push_back({name, kind, [fn](Component& c, const OperationArg& a) {
-                                        fn(static_cast<T&>(c), a);
-                                    }});
+        info_.operations.push_back(
+            {name, kind, [fn](Component& c, const OperationArg& a) { fn(static_cast<T&>(c), a); }});
         return *this;
     }
     TypeInfo& info_;
@@ -392,22 +390,21 @@ TypeInfo MakeTypeInfo(const char* name) {
 }  // namespace vorna
 
 // Inside a component class: declares its reflection.
-#define VORNA_COMPONENT(T)                                                              \
-public:                                                                                 \
-    static const ::vorna::TypeInfo& StaticType();                                       \
-    const ::vorna::TypeInfo* Type() const override { return &StaticType(); }            \
-    static void Reflect(::vorna::TypeBuilder<T>& t);                                    \
-                                                                                        \
+#define VORNA_COMPONENT(T)                                                   \
+public:                                                                      \
+    static const ::vorna::TypeInfo& StaticType();                            \
+    const ::vorna::TypeInfo* Type() const override { return &StaticType(); } \
+    static void Reflect(::vorna::TypeBuilder<T>& t);                         \
+                                                                             \
 private:
 
 // In the class's source file, followed by the body of Reflect: fields and operations.
-#define VORNA_REGISTER(T, Base)                                                          \
-    const ::vorna::TypeInfo& T::StaticType() {                                           \
-        static const ::vorna::TypeInfo info = ::vorna::MakeTypeInfo<T, Base>(#T);        \
-        return info;                                                                     \
-    }                                                                                    \
-    namespace {                                                                          \
-    [[maybe_unused]] const bool T##_registered =                                         \
-        (::vorna::TypeRegistry::Get().Add(&T::StaticType()), true);                      \
-    }                                                                                    \
+#define VORNA_REGISTER(T, Base)                                                                              \
+    const ::vorna::TypeInfo& T::StaticType() {                                                               \
+        static const ::vorna::TypeInfo info = ::vorna::MakeTypeInfo<T, Base>(#T);                            \
+        return info;                                                                                         \
+    }                                                                                                        \
+    namespace {                                                                                              \
+    [[maybe_unused]] const bool T##_registered = (::vorna::TypeRegistry::Get().Add(&T::StaticType()), true); \
+    }                                                                                                        \
     void T::Reflect([[maybe_unused]] ::vorna::TypeBuilder<T>& t)

@@ -62,8 +62,7 @@ void World::InstallScene(std::string name, std::vector<std::unique_ptr<GameObjec
     sceneRoots_.clear();
     for (auto& r : old) CallDestroyHooks(r.get());
     old.clear();
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                       [](auto& r) { return !r; }),
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](auto& r) { return !r; }),
                         pendingStart_.end());
 
     sceneName_ = std::move(name);
@@ -120,8 +119,7 @@ void World::DontDestroyOnLoad(GameObject* object) {
     if (object->parent_) object->SetParent(nullptr);
     object->keepOnLoad_ = true;
     // Move now so the open scene's lists never hold it past this frame's load.
-    auto it = std::find_if(sceneRoots_.begin(), sceneRoots_.end(),
-                           [&](auto& p) { return p.get() == object; });
+    auto it = std::find_if(sceneRoots_.begin(), sceneRoots_.end(), [&](auto& p) { return p.get() == object; });
     if (it != sceneRoots_.end()) {
         keptRoots_.push_back(std::move(*it));
         sceneRoots_.erase(it);
@@ -135,9 +133,7 @@ void World::ForEachObject(const std::function<void(GameObject&)>& fn) const {
 }
 
 GameObject* World::Find(std::string_view path, bool includeInactive) const {
-    auto usable = [&](const GameObject& o) {
-        return !o.pendingDestroy_ && (includeInactive || o.activeInHierarchy());
-    };
+    auto usable = [&](const GameObject& o) { return !o.pendingDestroy_ && (includeInactive || o.activeInHierarchy()); };
     if (path.find('/') != std::string_view::npos) {
         for (const auto* list : {&sceneRoots_, &keptRoots_})
             if (GameObject* o = GameObject::FindByPath(*list, path, usable)) return o;
@@ -260,12 +256,10 @@ void World::DestroyNow(GameObject* object) {
     CallDestroyHooks(object);
     if (GameObject* p = object->parent_) {
         auto& list = p->children_;
-        list.erase(std::remove_if(list.begin(), list.end(), [&](auto& q) { return q.get() == object; }),
-                   list.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [&](auto& q) { return q.get() == object; }), list.end());
     } else {
         for (auto* list : {&sceneRoots_, &keptRoots_})
-            list->erase(std::remove_if(list->begin(), list->end(),
-                                       [&](auto& q) { return q.get() == object; }),
+            list->erase(std::remove_if(list->begin(), list->end(), [&](auto& q) { return q.get() == object; }),
                         list->end());
     }
     Touch();
@@ -295,8 +289,7 @@ void World::ProcessDestroys() {
             if (!c) continue;
             Retire(c);
             auto& list = c->owner_->components_;
-            list.erase(std::remove_if(list.begin(), list.end(), [&](auto& q) { return q.get() == c; }),
-                       list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [&](auto& q) { return q.get() == c; }), list.end());
             Touch();
         }
     }
@@ -410,8 +403,8 @@ void World::StopSequencesOf(const Component* owner, Kinds kinds) {
 }
 
 std::size_t World::runningSequences() const {
-    return static_cast<std::size_t>(std::count_if(sequences_.begin(), sequences_.end(),
-                                                  [](auto& s) { return !s.stopped; }));
+    return static_cast<std::size_t>(
+        std::count_if(sequences_.begin(), sequences_.end(), [](auto& s) { return !s.stopped; }));
 }
 
 void World::RunSequences() {

@@ -17,9 +17,8 @@ namespace vorna {
 class World {
 public:
     // Builds the root objects of a scene by name; false with a message when it cannot.
-    using SceneBuilder = std::function<bool(std::string_view name,
-                                            std::vector<std::unique_ptr<GameObject>>& roots,
-                                            std::string& error)>;
+    using SceneBuilder =
+        std::function<bool(std::string_view name, std::vector<std::unique_ptr<GameObject>>& roots, std::string& error)>;
     using FrameHook = std::function<void()>;
 
     World();

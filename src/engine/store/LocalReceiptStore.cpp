@@ -40,18 +40,16 @@ struct LocalReceiptStore::Impl {
     }
 };
 
-std::unique_ptr<LocalReceiptStore> LocalReceiptStore::Open(
-    const std::filesystem::path& databaseFile, std::string* error) {
+std::unique_ptr<LocalReceiptStore> LocalReceiptStore::Open(const std::filesystem::path& databaseFile,
+                                                           std::string* error) {
     auto impl = std::make_unique<Impl>();
     impl->file = databaseFile.string();
-    const int rc = sqlite3_open_v2(impl->file.c_str(), &impl->db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(impl->file.c_str(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](std::string message) -> std::unique_ptr<LocalReceiptStore> {
         if (error) *error = std::move(message);
         return nullptr;
     };
-    if (rc != SQLITE_OK)
-        return fail(impl->db ? impl->Error("cannot open") : "receipts: out of memory");
+    if (rc != SQLITE_OK) return fail(impl->db ? impl->Error("cannot open") : "receipts: out of memory");
     sqlite3_busy_timeout(impl->db, kBusyTimeoutMs);
     if (sqlite3_exec(impl->db,
                      "PRAGMA synchronous=FULL;"
@@ -68,12 +66,9 @@ std::unique_ptr<LocalReceiptStore> LocalReceiptStore::Open(
 LocalReceiptStore::LocalReceiptStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 LocalReceiptStore::~LocalReceiptStore() = default;
 
-LocalReceiptStore* LocalReceiptStore::Active() {
-    return dynamic_cast<LocalReceiptStore*>(Store::Current());
-}
+LocalReceiptStore* LocalReceiptStore::Active() { return dynamic_cast<LocalReceiptStore*>(Store::Current()); }
 
-void LocalReceiptStore::Initialize(std::vector<ProductDefinition> catalogue,
-                                   StoreListener* listener) {
+void LocalReceiptStore::Initialize(std::vector<ProductDefinition> catalogue, StoreListener* listener) {
     listener_ = listener;
     if (initializeRequested_) return;  // one answer is on its way
     initializeRequested_ = true;
@@ -105,9 +100,7 @@ const Product* LocalReceiptStore::FindProduct(const std::string& id) const {
     return nullptr;
 }
 
-const Product* LocalReceiptStore::PendingProduct() const {
-    return pending_ ? FindProduct(*pending_) : nullptr;
-}
+const Product* LocalReceiptStore::PendingProduct() const { return pending_ ? FindProduct(*pending_) : nullptr; }
 
 void LocalReceiptStore::Fail(const std::string& productId, PurchaseFailureReason reason) {
     if (!listener_) return;
@@ -120,13 +113,11 @@ void LocalReceiptStore::Fail(const std::string& productId, PurchaseFailureReason
 void LocalReceiptStore::InitiatePurchase(const std::string& productId) {
     const Product* p = FindProduct(productId);
     if (!initialized_) return Fail(productId, PurchaseFailureReason::PurchasingUnavailable);
-    if (!p || !p->availableToPurchase)
-        return Fail(productId, PurchaseFailureReason::ProductUnavailable);
+    if (!p || !p->availableToPurchase) return Fail(productId, PurchaseFailureReason::ProductUnavailable);
     if (pending_) return Fail(productId, PurchaseFailureReason::ExistingPurchasePending);
     if (p->definition.type != ProductType::Consumable)
         for (const Receipt& r : Receipts())
-            if (r.productId == productId)
-                return Fail(productId, PurchaseFailureReason::DuplicateTransaction);
+            if (r.productId == productId) return Fail(productId, PurchaseFailureReason::DuplicateTransaction);
     LocalStore* sheet = LocalStore::instance.get();
     if (!sheet) return Fail(productId, PurchaseFailureReason::PurchasingUnavailable);
     pending_ = productId;
@@ -159,13 +150,11 @@ void LocalReceiptStore::Cancel() {
 
 void LocalReceiptStore::Deliver(const Receipt& receipt, bool restored) {
     if (!listener_) return;
-    const ProcessingResult result =
-        listener_->ProcessPurchase({receipt.transactionId, receipt.productId, restored});
+    const ProcessingResult result = listener_->ProcessPurchase({receipt.transactionId, receipt.productId, restored});
     if (result != ProcessingResult::Complete || receipt.completed) return;
     Statement done = impl_->Prepare("UPDATE receipts SET completed = 1 WHERE number = ?1");
     sqlite3_bind_int64(done.get(), 1, receipt.number);
-    if (!done || sqlite3_step(done.get()) != SQLITE_DONE)
-        Log::Error(impl_->Error("cannot mark a receipt done"));
+    if (!done || sqlite3_step(done.get()) != SQLITE_DONE) Log::Error(impl_->Error("cannot mark a receipt done"));
 }
 
 void LocalReceiptStore::RestoreTransactions(std::function<void(bool)> done) {
@@ -182,8 +171,7 @@ std::vector<Receipt> LocalReceiptStore::Receipts() const {
     while (s && sqlite3_step(s.get()) == SQLITE_ROW) {
         const auto* product = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 1));
         const sqlite3_int64 number = sqlite3_column_int64(s.get(), 0);
-        out.push_back({TransactionId(number), product ? product : "",
-                       sqlite3_column_int(s.get(), 2) != 0, number});
+        out.push_back({TransactionId(number), product ? product : "", sqlite3_column_int(s.get(), 2) != 0, number});
     }
     return out;
 }

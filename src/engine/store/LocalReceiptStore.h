@@ -23,11 +23,10 @@ struct Receipt {
 };
 
 class LocalReceiptStore : public Store {
-  public:
+public:
     // Receipts live in `databaseFile` (the preference store's file). Null with a message
     // when it cannot be opened.
-    static std::unique_ptr<LocalReceiptStore> Open(const std::filesystem::path& databaseFile,
-                                                   std::string* error);
+    static std::unique_ptr<LocalReceiptStore> Open(const std::filesystem::path& databaseFile, std::string* error);
     ~LocalReceiptStore() override;
 
     // The local store of this run, if the store of this run is one.
@@ -47,7 +46,7 @@ class LocalReceiptStore : public Store {
 
     std::vector<Receipt> Receipts() const;
 
-  private:
+private:
     struct Impl;
     explicit LocalReceiptStore(std::unique_ptr<Impl> impl);
     void Deliver(const Receipt& receipt, bool restored);

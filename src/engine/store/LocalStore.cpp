@@ -19,8 +19,7 @@ void LocalStore::Awake() {
 // A sheet that goes with its scene takes its open purchase with it, as a cancel.
 void LocalStore::OnDestroy() {
     if (instance.get() != this) return;
-    if (LocalReceiptStore* store = LocalReceiptStore::Active(); store && store->PendingProduct())
-        store->Cancel();
+    if (LocalReceiptStore* store = LocalReceiptStore::Active(); store && store->PendingProduct()) store->Cancel();
     instance = nullptr;
 }
 

@@ -11,7 +11,7 @@ struct Product;
 
 class LocalStore : public Component {
     VORNA_COMPONENT(LocalStore)
-  public:
+public:
     Ref<GameObject> sheet;
     Ref<Text> productName;
     Ref<Text> price;

@@ -51,7 +51,7 @@ enum class ProcessingResult { Complete, Pending };
 
 // Every callback arrives on the main thread.
 class StoreListener {
-  public:
+public:
     virtual ~StoreListener() = default;
     virtual void OnInitialized() = 0;
     virtual void OnInitializeFailed(InitializationFailureReason reason) = 0;
@@ -60,7 +60,7 @@ class StoreListener {
 };
 
 class Store {
-  public:
+public:
     virtual ~Store() = default;
 
     // The store's name ("LocalStore", "GooglePlay", "AppleAppStore").
@@ -79,7 +79,7 @@ class Store {
     static Store* Current() { return current_; }
     static void Attach(Store* store) { current_ = store; }
 
-  private:
+private:
     static inline Store* current_ = nullptr;
 };
 

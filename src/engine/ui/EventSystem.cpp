@@ -44,9 +44,15 @@ void EventSystem::Process() {
         Event e = std::move(queue_.front());
         queue_.pop_front();
         switch (e.kind) {
-            case Event::Down: HandleDown(e.p); break;
-            case Event::Move: HandleMove(e.p); break;
-            case Event::Up: HandleUp(e.p); break;
+            case Event::Down:
+                HandleDown(e.p);
+                break;
+            case Event::Move:
+                HandleMove(e.p);
+                break;
+            case Event::Up:
+                HandleUp(e.p);
+                break;
             case Event::KeyEvent:
                 if (e.key == Key::Back) backThisFrame_ = true;
                 if (InputField* f = InputField::Focused()) {

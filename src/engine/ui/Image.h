@@ -19,7 +19,8 @@ enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 4 };
 template <>
 struct EnumNames<FillMethod> {
     static std::vector<std::pair<const char*, FillMethod>> Names() {
-        return {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical},
+        return {{"Horizontal", FillMethod::Horizontal},
+                {"Vertical", FillMethod::Vertical},
                 {"Radial360", FillMethod::Radial360}};
     }
 };

@@ -6,9 +6,7 @@
 
 namespace vorna {
 
-Vec2 RectLayout::SizeIn(Vec2 parentSize) const {
-    return (anchorMax - anchorMin) * parentSize + sizeDelta;
-}
+Vec2 RectLayout::SizeIn(Vec2 parentSize) const { return (anchorMax - anchorMin) * parentSize + sizeDelta; }
 
 Rect RectLayout::LocalRectIn(Vec2 parentSize) const {
     const Vec2 size = SizeIn(parentSize);
@@ -41,8 +39,7 @@ Rect RectTransform::rect() const { return LocalRectIn(ParentLocalRect().Size());
 
 Affine2 RectTransform::LocalToWorld() const {
     const GameObject* parent = owner_ ? owner_->parent() : nullptr;
-    const Affine2 parentToWorld =
-        parent ? parent->rect().LocalToWorld() : Affine2::Translate(kReferenceSize * 0.5f);
+    const Affine2 parentToWorld = parent ? parent->rect().LocalToWorld() : Affine2::Translate(kReferenceSize * 0.5f);
     return parentToWorld * ToParent(ParentLocalRect());
 }
 

@@ -52,7 +52,9 @@ public:
 
     // The rectangle every root object is laid out in.
     static constexpr Vec2 kReferenceSize{1080, 1920};
-    static Rect RootRect() { return {{-kReferenceSize.x / 2, -kReferenceSize.y / 2}, {kReferenceSize.x / 2, kReferenceSize.y / 2}}; }
+    static Rect RootRect() {
+        return {{-kReferenceSize.x / 2, -kReferenceSize.y / 2}, {kReferenceSize.x / 2, kReferenceSize.y / 2}};
+    }
 
 private:
     Rect ParentLocalRect() const;

@@ -8,7 +8,7 @@ namespace vorna {
 namespace {
 Ref<SceneFade> g_active;
 constexpr float kCoverSecondsAtSpeedOne = 2.4f;
-}
+}  // namespace
 
 VORNA_REGISTER(SceneFade, Component) {}
 

@@ -58,7 +58,8 @@ void ScrollRect::OnEndDrag(const PointerEvent&) {
     const float pos = c->rect().localPosition().x;
     int target = NearestPage(pos);
     // A flick moves one page even when it did not reach half-way.
-    if (target == page_ && std::fabs(velocity_) > 8) target = std::clamp(page_ + (velocity_ < 0 ? 1 : -1), 0, std::max(0, pageCount - 1));
+    if (target == page_ && std::fabs(velocity_) > 8)
+        target = std::clamp(page_ + (velocity_ < 0 ? 1 : -1), 0, std::max(0, pageCount - 1));
     GoToPage(target);
 }
 

@@ -28,9 +28,7 @@ Graphic* Selectable::TargetGraphic() const {
     return gameObject()->GetComponent<Graphic>();
 }
 
-VORNA_REGISTER(Button, Selectable) {
-    t.Field("onClick", &Button::onClick).Op("Press", &Button::Press);
-}
+VORNA_REGISTER(Button, Selectable) { t.Field("onClick", &Button::onClick).Op("Press", &Button::Press); }
 
 void Button::OnPointerClick(const PointerEvent&) { Press(); }
 
@@ -39,9 +37,7 @@ void Button::Press() {
 }
 
 VORNA_REGISTER(Toggle, Selectable) {
-    t.Field("isOn", &Toggle::isOn)
-        .Field("graphic", &Toggle::graphic)
-        .Field("onValueChanged", &Toggle::onValueChanged);
+    t.Field("isOn", &Toggle::isOn).Field("graphic", &Toggle::graphic).Field("onValueChanged", &Toggle::onValueChanged);
 }
 
 void Toggle::SetIsOn(bool on, bool notify) {

@@ -51,15 +51,13 @@ void Slider::SetValue(float v, bool notify) {
     if (changed && notify) onValueChanged.Invoke();
 }
 
-float Slider::ValueAt(Vec2 p) const {
-    return Lerp(minValue, maxValue, Along(*gameObject(), p, vertical));
-}
+float Slider::ValueAt(Vec2 p) const { return Lerp(minValue, maxValue, Along(*gameObject(), p, vertical)); }
 
 Vec2 Slider::PointFor(float v) const {
     const float t = maxValue > minValue ? Clamp01((v - minValue) / (maxValue - minValue)) : 0;
     const Rect r = rect().rect();
-    const Vec2 local = vertical ? Vec2{r.Center().x, Lerp(r.min.y, r.max.y, t)}
-                                : Vec2{Lerp(r.min.x, r.max.x, t), r.Center().y};
+    const Vec2 local =
+        vertical ? Vec2{r.Center().x, Lerp(r.min.y, r.max.y, t)} : Vec2{Lerp(r.min.x, r.max.x, t), r.Center().y};
     return rect().LocalToWorld().Apply(local);
 }
 

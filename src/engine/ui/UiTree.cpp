@@ -14,8 +14,8 @@ namespace {
 struct Walker {
     std::vector<UiNode>& out;
 
-    void Visit(GameObject* o, const Affine2& parentToWorld, const Rect& parentRect, float alpha,
-               bool input, bool interactable, int mask) {
+    void Visit(GameObject* o, const Affine2& parentToWorld, const Rect& parentRect, float alpha, bool input,
+               bool interactable, int mask) {
         if (!o->activeSelf()) return;
         const Affine2 toWorld = parentToWorld * o->rect().ToParent(parentRect);
         const Rect rect = o->rect().LocalRectIn(parentRect.Size());

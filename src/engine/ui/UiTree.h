@@ -19,8 +19,8 @@ struct UiNode {
     float alpha = 1;           // product of the canvas groups above
     bool inputEnabled = true;  // nearest canvas takes input and no group blocks touches
     bool groupInteractable = true;
-    int mask = -1;             // index of the nearest enclosing node with an active mask
-    int subtreeEnd = 0;        // one past the last node of this object's subtree
+    int mask = -1;       // index of the nearest enclosing node with an active mask
+    int subtreeEnd = 0;  // one past the last node of this object's subtree
 };
 
 class UiTree {

@@ -10,8 +10,8 @@
 #include "quiz/GameOver.h"
 #include "quiz/compare/CountUp.h"
 #include "quiz/compare/GameManager.h"
-#include "ui/SceneRefs.h"
 #include "state/Params.h"
+#include "ui/SceneRefs.h"
 
 namespace vorna {
 namespace {
@@ -24,13 +24,19 @@ int ReadValue(const Ref<Text>& t) {
 
 VORNA_REGISTER(AnswerManager, Component) {
     t.Required("go", &AnswerManager::go)
-        .Required("hp_1_obj", &AnswerManager::hp_1_obj).Required("hp_2_obj", &AnswerManager::hp_2_obj)
-        .Required("hp_1", &AnswerManager::hp_1).Required("hp_2", &AnswerManager::hp_2)
-        .Required("frameAnim_1", &AnswerManager::frameAnim_1).Required("frameAnim_2", &AnswerManager::frameAnim_2)
+        .Required("hp_1_obj", &AnswerManager::hp_1_obj)
+        .Required("hp_2_obj", &AnswerManager::hp_2_obj)
+        .Required("hp_1", &AnswerManager::hp_1)
+        .Required("hp_2", &AnswerManager::hp_2)
+        .Required("frameAnim_1", &AnswerManager::frameAnim_1)
+        .Required("frameAnim_2", &AnswerManager::frameAnim_2)
         .Required("canvasAnim", &AnswerManager::canvasAnim)
-        .Required("hp_1_Amin", &AnswerManager::hp_1_Amin).Required("hp_2_Amin", &AnswerManager::hp_2_Amin)
-        .Field("fx_hp_1", &AnswerManager::fx_hp_1).Field("fx_hp_2", &AnswerManager::fx_hp_2)
-        .Required("plashkaAnim", &AnswerManager::plashkaAnim).Required("plashkaText", &AnswerManager::plashkaText);
+        .Required("hp_1_Amin", &AnswerManager::hp_1_Amin)
+        .Required("hp_2_Amin", &AnswerManager::hp_2_Amin)
+        .Field("fx_hp_1", &AnswerManager::fx_hp_1)
+        .Field("fx_hp_2", &AnswerManager::fx_hp_2)
+        .Required("plashkaAnim", &AnswerManager::plashkaAnim)
+        .Required("plashkaText", &AnswerManager::plashkaText);
     t.Op("ChooseCar_1", &AnswerManager::ChooseCar_1)
         .Op("ChooseCar_2", &AnswerManager::ChooseCar_2)
         .Op("RestoreAnimations", &AnswerManager::RestoreAnimations);
@@ -56,10 +62,15 @@ void AnswerManager::Choose(int car) {
     const int other = car == 1 ? number2 : number1;
     bool chosenWins = false;
     switch (Params::levelMode) {
-        case 1: chosenWins = chosen > other; break;
+        case 1:
+            chosenWins = chosen > other;
+            break;
         case 2:
-        case 4: chosenWins = chosen < other; break;
-        default: return;  // decides nothing
+        case 4:
+            chosenWins = chosen < other;
+            break;
+        default:
+            return;  // decides nothing
     }
     const int winner = chosenWins ? car : 3 - car;
     isWinner_1 = winner == 1;

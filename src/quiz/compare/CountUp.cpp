@@ -10,10 +10,13 @@ std::string FormatCountValue(int mode, int value, CountPhase phase) {
             const int minutes = value / 100, seconds = value % 100;
             if (phase == CountPhase::Fast) return fmt::format("{}:{}", minutes, seconds);
             // Two digits as in "00": a negative value keeps its sign before the digits.
-            return seconds < 0 ? fmt::format("{}:-{:02}", minutes, -seconds) : fmt::format("{}:{:02}", minutes, seconds);
+            return seconds < 0 ? fmt::format("{}:-{:02}", minutes, -seconds)
+                               : fmt::format("{}:{:02}", minutes, seconds);
         }
-        case 4: return fmt::format("{}.{}", value / 10, value % 10);
-        default: return std::to_string(value);
+        case 4:
+            return fmt::format("{}.{}", value / 10, value % 10);
+        default:
+            return std::to_string(value);
     }
 }
 

@@ -24,14 +24,22 @@ const std::string& ValueOf(const CsvManager::Row& r, int mode) { return mode == 
 
 VORNA_REGISTER(GameManager, Component) {
     t.Required("canvasUI", &GameManager::canvasUI)
-        .Required("Slide_1", &GameManager::Slide_1).Required("Slide_2", &GameManager::Slide_2)
-        .Required("car_name_1", &GameManager::car_name_1).Required("car_name_2", &GameManager::car_name_2)
-        .Required("year_1", &GameManager::year_1).Required("year_2", &GameManager::year_2)
-        .Required("hp1", &GameManager::hp1).Required("hp2", &GameManager::hp2)
-        .Required("subtext1", &GameManager::subtext1).Required("subtext2", &GameManager::subtext2)
-        .Required("questionText", &GameManager::questionText).Required("levelCount", &GameManager::levelCount)
-        .Required("bigCaption", &GameManager::bigCaption).Required("canvasAnim", &GameManager::canvasAnim)
-        .Field("fx_sparks", &GameManager::fx_sparks).Field("fx_point", &GameManager::fx_point)
+        .Required("Slide_1", &GameManager::Slide_1)
+        .Required("Slide_2", &GameManager::Slide_2)
+        .Required("car_name_1", &GameManager::car_name_1)
+        .Required("car_name_2", &GameManager::car_name_2)
+        .Required("year_1", &GameManager::year_1)
+        .Required("year_2", &GameManager::year_2)
+        .Required("hp1", &GameManager::hp1)
+        .Required("hp2", &GameManager::hp2)
+        .Required("subtext1", &GameManager::subtext1)
+        .Required("subtext2", &GameManager::subtext2)
+        .Required("questionText", &GameManager::questionText)
+        .Required("levelCount", &GameManager::levelCount)
+        .Required("bigCaption", &GameManager::bigCaption)
+        .Required("canvasAnim", &GameManager::canvasAnim)
+        .Field("fx_sparks", &GameManager::fx_sparks)
+        .Field("fx_point", &GameManager::fx_point)
         .Field("fx_trail", &GameManager::fx_trail);
     t.Op("CanvasBlock", &GameManager::CanvasBlock)
         .Op("CanvasUnBlock", &GameManager::CanvasUnBlock)
@@ -48,7 +56,9 @@ void GameManager::Awake() { ClaimSingleInstance(this, instance, false); }
 void GameManager::Start() {
     SetText(levelCount, std::to_string(Params::levelCount));
     switch (Params::levelMode) {
-        case 1: PrepareLevel_1(); break;
+        case 1:
+            PrepareLevel_1();
+            break;
         case 2:
             PrepareLevel_2();
             SetText(questionText, Localization::Get("WHICH CAR IS FASTER ON THE NURBURGRING?"));
@@ -62,7 +72,9 @@ void GameManager::Start() {
             for (Text* s : {subtext1.get(), subtext2.get()})
                 if (s) s->text = Localization::Get("SEC");
             break;
-        default: GiveUp(); break;  // no comparison question for other modes
+        default:
+            GiveUp();
+            break;  // no comparison question for other modes
     }
 }
 
@@ -102,7 +114,8 @@ bool GameManager::DrawNormal(int mode) {
             index1 = Random::Range(min, max_4 + 1);
             index2 = Random::Range(index1 - Params::range, index1 + Params::range);
             return index2 >= 1 && index2 <= max_4 + 1;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -146,8 +159,8 @@ void GameManager::PrepareLevel(int mode) {
             return;
         }
     }
-    Log::Error("GameManager: no pair of cars with different values could be drawn for mode " +
-               std::to_string(mode) + " after " + std::to_string(kMaxDraws) + " tries; check the table");
+    Log::Error("GameManager: no pair of cars with different values could be drawn for mode " + std::to_string(mode) +
+               " after " + std::to_string(kMaxDraws) + " tries; check the table");
     GiveUp();
 }
 

@@ -40,7 +40,7 @@ extern const AnswerModeRow kPuzzleAnswer;
 
 class AnswerSequence : public Component {
     VORNA_COMPONENT(AnswerSequence)
-  public:
+public:
     Ref<GameOver> go;
     Ref<Animator> canvasAnim;
     Ref<Animator> plashkaAnim;
@@ -56,7 +56,7 @@ class AnswerSequence : public Component {
     void Answer(int index);
     bool answered() const { return answered_; }
 
-  protected:
+protected:
     virtual const AnswerModeRow& Row() const = 0;
     // The question controller's input block.
     virtual void BlockQuestion() = 0;
@@ -77,7 +77,7 @@ class AnswerSequence : public Component {
     // is refused from now on; false when an answer already ended it.
     bool EndUnanswered();
 
-  private:
+private:
     void Run(AnimStep step);
     Text* AnswerText(int slot) const;
     Sequence Closing();

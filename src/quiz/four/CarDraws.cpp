@@ -46,9 +46,8 @@ BrandList BrandRowsWithoutFirst(const std::string& brand) {
 
 bool BrandCanFillFour(const BrandList& list, const std::string& brand, const char* who) {
     if (list.pool.size() >= 4) return true;
-    Log::Warning(
-        std::string(who) + ": brand \"" + brand + "\" has " + std::to_string(list.pool.size()) +
-        " cars to offer besides its first, four are needed; drawing from all cars instead");
+    Log::Warning(std::string(who) + ": brand \"" + brand + "\" has " + std::to_string(list.pool.size()) +
+                 " cars to offer besides its first, four are needed; drawing from all cars instead");
     return false;
 }
 
@@ -59,8 +58,7 @@ void ShowCarPhoto(const Ref<Image>& image, const std::string& id) {
     Sprite sprite = Resources::TryLoadSprite(path);
     if (sprite.empty()) {
         static std::set<std::string> warned;
-        if (warned.insert(path).second)
-            Log::Warning("No photograph at " + path + "; showing the placeholder");
+        if (warned.insert(path).second) Log::Warning("No photograph at " + path + "; showing the placeholder");
         sprite = Resources::TryLoadSprite(kPhotoPlaceholder);
     }
     img->sprite = sprite;

@@ -48,8 +48,7 @@ void FourAnswerQuestion::LoadLevels() {
 
 void FourAnswerQuestion::ReportMistake() {
     AudioManager::PlayIfLive("Button_click");
-    if (!CallOnLive("ReportManager", "SendReport"))
-        Log::Info("Reporting a question is not part of this build yet");
+    if (!CallOnLive("ReportManager", "SendReport")) Log::Info("Reporting a question is not part of this build yet");
 }
 
 }  // namespace vorna

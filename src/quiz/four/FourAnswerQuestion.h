@@ -13,7 +13,7 @@ namespace vorna {
 
 class FourAnswerQuestion : public Component {
     VORNA_COMPONENT(FourAnswerQuestion)
-  public:
+public:
     Ref<Canvas> canvasUI;
     Ref<Text> levelCount;
     Ref<GameObject> levelCountObj;
@@ -31,19 +31,17 @@ class FourAnswerQuestion : public Component {
     // Builds and shows a question; false when none could be drawn.
     virtual bool PrepareQuestion() = 0;
     // No question could be drawn: input stays blocked, nothing is charged, one error.
-    void QuestionNotPrepared(const std::string& why) {
-        block_.HoldUnprepared(*this, canvasUI, why);
-    }
+    void QuestionNotPrepared(const std::string& why) { block_.HoldUnprepared(*this, canvasUI, why); }
     bool questionHeld() const { return block_.held(); }
 
-  protected:
+protected:
     explicit FourAnswerQuestion(float releaseDelay) : block_(releaseDelay) {}
     // The "show" step every mode ends its build with: block, "show", a second release.
     void ShowQuestion();
     // Runs before the next question is built (the mask restarts its opening here).
     virtual void BeforeNextQuestion() {}
 
-  private:
+private:
     Sequence TransitionToNextQuestion(float time);
     InputBlock block_;
 };

@@ -21,8 +21,7 @@ void InputBlock::Unblock(const Ref<Canvas>& canvas) {
     if (Canvas* c = canvas.get()) c->SetInputEnabled(true);
 }
 
-void InputBlock::HoldUnprepared(Component& owner, const Ref<Canvas>& canvas,
-                                const std::string& why) {
+void InputBlock::HoldUnprepared(Component& owner, const Ref<Canvas>& canvas, const std::string& why) {
     if (Canvas* c = canvas.get()) c->SetInputEnabled(false);
     for (SequenceHandle h : releases_) owner.StopSequence(h);
     releases_.clear();

@@ -10,7 +10,7 @@
 namespace vorna {
 
 class InputBlock {
-  public:
+public:
     explicit InputBlock(float releaseDelay) : delay_(releaseDelay) {}
 
     float delay() const { return delay_; }
@@ -24,7 +24,7 @@ class InputBlock {
     void HoldUnprepared(Component& owner, const Ref<Canvas>& canvas, const std::string& why);
     bool held() const { return held_; }
 
-  private:
+private:
     float delay_;
     bool held_ = false;
     std::vector<SequenceHandle> releases_;

@@ -1,8 +1,7 @@
 #include "quiz/logos/AnswerLogosManager.h"
 
-#include "quiz/GameOver.h"
-
 #include "engine/scene/World.h"
+#include "quiz/GameOver.h"
 #include "quiz/logos/GameLogosManager.h"
 #include "state/Params.h"
 #include "ui/SceneRefs.h"
@@ -13,8 +12,7 @@ VORNA_REGISTER(AnswerLogosManager, AnswerSequence) {
     t.Field("GameLogosManager", &AnswerLogosManager::GameLogosManager_)
         .Field("logoImage", &AnswerLogosManager::logoImage)
         .Field("mask", &AnswerLogosManager::mask);
-    t.Op("ChooseAnswer", &AnswerLogosManager::ChooseAnswer)
-        .Op("ShowGameOver", &AnswerLogosManager::ShowGameOver);
+    t.Op("ChooseAnswer", &AnswerLogosManager::ChooseAnswer).Op("ShowGameOver", &AnswerLogosManager::ShowGameOver);
 }
 
 void AnswerLogosManager::Awake() { ClaimSingleInstance(this, instance, false); }

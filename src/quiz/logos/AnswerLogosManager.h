@@ -10,7 +10,7 @@ class GameLogosManager;
 
 class AnswerLogosManager : public AnswerSequence {
     VORNA_COMPONENT(AnswerLogosManager)
-  public:
+public:
     static inline Ref<AnswerLogosManager> instance;
     static constexpr const char* kSquareWindow = "images/icons/mask-square";
 
@@ -25,7 +25,7 @@ class AnswerLogosManager : public AnswerSequence {
     // Ready for the next question of the same level.
     void NextQuestion();
 
-  protected:
+protected:
     const AnswerModeRow& Row() const override { return kLogosAnswer; }
     void BlockQuestion() override;
     void AfterBlock() override;
@@ -33,7 +33,7 @@ class AnswerLogosManager : public AnswerSequence {
     bool Closes(bool right) override;
     void BeforeGameOver() override;
 
-  private:
+private:
     GameLogosManager* Question() const;
 };
 

@@ -69,8 +69,8 @@ bool GameLogosManager::PrepareLogosLevel() {
     }
     const std::vector<int> ids = DrawDistinct(std::move(pool), 4);
     if (ids.size() != 4) {
-        QuestionNotPrepared("GameLogosManager: fewer than four logos with a brand up to id " +
-                            std::to_string(max) + "; no question");
+        QuestionNotPrepared("GameLogosManager: fewer than four logos with a brand up to id " + std::to_string(max) +
+                            "; no question");
         return false;
     }
     index1 = ids[0];
@@ -83,12 +83,10 @@ bool GameLogosManager::PrepareLogosLevel() {
     Params::correctLogoAnswer = a;
     SetTransform();
     SetText(levelCount, std::to_string(Params::levelLogosCount));
-    SetText(questionCount,
-            std::to_string(Params::currentLogosQuestion) + "/" + std::to_string(kQuestions));
+    SetText(questionCount, std::to_string(Params::currentLogosQuestion) + "/" + std::to_string(kQuestions));
     const Ref<Text>* names[] = {&logoName_1, &logoName_2, &logoName_3, &logoName_4};
     for (int i = 0; i < 4; ++i)
-        SetText(*names[i],
-                CsvLogosManager::Find_id(std::to_string(ids[static_cast<std::size_t>(i)]))->mark);
+        SetText(*names[i], CsvLogosManager::Find_id(std::to_string(ids[static_cast<std::size_t>(i)]))->mark);
     ShowQuestion();
     Invoke([this] { ResumeLogosTimer(); }, 3.0f);
     StartLogosTimer();
@@ -149,8 +147,7 @@ Sequence GameLogosManager::ToNextQuestion() {
     co_await Wait(1);
     Trigger(canvasAnim, "hide");
     Trigger(canvasAnim, "idle");
-    if (AnswerLogosManager* answers = AnswerLogosManager_.get())
-        Trigger(answers->plashkaAnim, "idle");
+    if (AnswerLogosManager* answers = AnswerLogosManager_.get()) Trigger(answers->plashkaAnim, "idle");
     co_await Wait(1);
     if (AnswerLogosManager* answers = AnswerLogosManager_.get()) answers->NextQuestion();
     ++Params::currentLogosQuestion;

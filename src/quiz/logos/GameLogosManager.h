@@ -11,7 +11,7 @@ class AnswerLogosManager;
 
 class GameLogosManager : public FourAnswerQuestion {
     VORNA_COMPONENT(GameLogosManager)
-  public:
+public:
     static inline Ref<GameLogosManager> instance;
     static constexpr int kQuestions = 8;
     static constexpr float kCountdown = 16;
@@ -51,7 +51,7 @@ class GameLogosManager : public FourAnswerQuestion {
     };
     static Disguise DrawDisguise(int level);
 
-  private:
+private:
     bool pausedBeforeBackground_ = false;
     bool inBackground_ = false;
     void SetTransform();

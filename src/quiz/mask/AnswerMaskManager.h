@@ -8,14 +8,14 @@ namespace vorna {
 
 class AnswerMaskManager : public AnswerSequence {
     VORNA_COMPONENT(AnswerMaskManager)
-  public:
+public:
     static inline Ref<AnswerMaskManager> instance;
     Ref<Mask> mask;
 
     void Awake() override;
     void ChooseCar(int index) { Answer(index); }
 
-  protected:
+protected:
     const AnswerModeRow& Row() const override { return kMaskAnswer; }
     void BlockQuestion() override;
     void RemoveMask() override;

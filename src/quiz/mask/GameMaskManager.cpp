@@ -72,8 +72,8 @@ bool GameMaskManager::DrawFromBrand(const std::string& brand, bool logPositions)
     index3 = positions[2];
     index4 = positions[3];
     if (logPositions)
-        Log::Info(std::to_string(index1) + " " + std::to_string(index2) + " " +
-                  std::to_string(index3) + " " + std::to_string(index4));
+        Log::Info(std::to_string(index1) + " " + std::to_string(index2) + " " + std::to_string(index3) + " " +
+                  std::to_string(index4));
     std::vector<const CsvHpRow*> rows;
     for (int p : positions) rows.push_back(list.rows[static_cast<std::size_t>(p)]);
     ShowAnswers(rows, Random::Range(0, 4));
@@ -84,12 +84,10 @@ bool GameMaskManager::DrawLadder() {
     // Ids 1 .. max, both included, whose rows can be asked.
     std::vector<int> pool;
     for (int id = min; id <= max; ++id)
-        if (const auto* row = CsvHpManager::Find_id(std::to_string(id)); row && AskableByYear(*row))
-            pool.push_back(id);
+        if (const auto* row = CsvHpManager::Find_id(std::to_string(id)); row && AskableByYear(*row)) pool.push_back(id);
     const std::vector<int> ids = DrawDistinct(std::move(pool), 4);
     if (ids.size() != 4) {
-        QuestionNotPrepared("GameMaskManager: fewer than four cars up to id " +
-                            std::to_string(max) + "; no question");
+        QuestionNotPrepared("GameMaskManager: fewer than four cars up to id " + std::to_string(max) + "; no question");
         return false;
     }
     index1 = ids[0];

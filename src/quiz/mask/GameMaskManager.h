@@ -14,7 +14,7 @@ struct CsvHpRow;
 
 class GameMaskManager : public FourAnswerQuestion {
     VORNA_COMPONENT(GameMaskManager)
-  public:
+public:
     static inline Ref<GameMaskManager> instance;
 
     int index1 = 0, index2 = 0, index3 = 0, index4 = 0;
@@ -28,8 +28,7 @@ class GameMaskManager : public FourAnswerQuestion {
     std::vector<Sprite> masks;
     Ref<Text> hardcoreBrand;
 
-    static constexpr const char* kHardcoreBrands[] = {"BMW", "MERCEDES", "AUDI", "PORSCHE",
-                                                      "KOREA"};
+    static constexpr const char* kHardcoreBrands[] = {"BMW", "MERCEDES", "AUDI", "PORSCHE", "KOREA"};
 
     GameMaskManager();
     void Awake() override;
@@ -41,10 +40,10 @@ class GameMaskManager : public FourAnswerQuestion {
     // Nothing in the mode starts it.
     Sequence ShowTutorial();
 
-  protected:
+protected:
     void BeforeNextQuestion() override;
 
-  private:
+private:
     bool DrawFromBrand(const std::string& brand, bool logPositions);
     bool DrawLadder();
     void ShowAnswers(const std::vector<const CsvHpRow*>& rows, int a);

@@ -28,9 +28,7 @@ void MaskController::Update() { SetText(coinCount, std::to_string(PlayerStats::m
 
 // The window is stretched across; only its height changes.
 void MaskController::SetWindowHeight(int h) { rect().sizeDelta = {0, static_cast<float>(h)}; }
-int MaskController::windowHeight() const {
-    return static_cast<int>(std::lround(rect().sizeDelta.y));
-}
+int MaskController::windowHeight() const { return static_cast<int>(std::lround(rect().sizeDelta.y)); }
 
 void MaskController::_setStartImageHeight() {
     if (opening_) StopSequence(opening_);

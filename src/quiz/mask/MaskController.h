@@ -11,7 +11,7 @@ namespace vorna {
 
 class MaskController : public Component {
     VORNA_COMPONENT(MaskController)
-  public:
+public:
     int maskHeightCurrent = 100;
     int maskHeightPost = 0;
     Ref<Canvas> canvasUI;
@@ -35,7 +35,7 @@ class MaskController : public Component {
 
     int windowHeight() const;
 
-  private:
+private:
     void SetWindowHeight(int h);
     Sequence SetStartImageHeight();
     Sequence MaskAnim();

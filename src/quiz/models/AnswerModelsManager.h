@@ -7,7 +7,7 @@ namespace vorna {
 
 class AnswerModelsManager : public AnswerSequence {
     VORNA_COMPONENT(AnswerModelsManager)
-  public:
+public:
     static inline Ref<AnswerModelsManager> instance;
 
     void Awake() override;
@@ -15,7 +15,7 @@ class AnswerModelsManager : public AnswerSequence {
     // Brings the chosen photograph forward.
     void ShowCar();
 
-  protected:
+protected:
     const AnswerModeRow& Row() const override { return kModelsAnswer; }
     void BlockQuestion() override;
     void ShowChosen() override { ShowCar(); }

@@ -44,12 +44,10 @@ bool GameModelsManager::PrepareModelsLevel() {
     index3 = ids[2];
     index4 = ids[3];
     const int a = Random::Range(0, 4);
-    SetText(model_name,
-            CsvModelsManager::Find_id(std::to_string(ids[static_cast<std::size_t>(a)]))->name);
+    SetText(model_name, CsvModelsManager::Find_id(std::to_string(ids[static_cast<std::size_t>(a)]))->name);
     Params::correctModelAnswer = a;
     const Ref<Image>* cars[] = {&Car_1, &Car_2, &Car_3, &Car_4};
-    for (int i = 0; i < 4; ++i)
-        ShowCarPhoto(*cars[i], std::to_string(ids[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < 4; ++i) ShowCarPhoto(*cars[i], std::to_string(ids[static_cast<std::size_t>(i)]));
     ShowQuestion();
     return true;
 }

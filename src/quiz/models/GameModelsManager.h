@@ -8,7 +8,7 @@ namespace vorna {
 
 class GameModelsManager : public FourAnswerQuestion {
     VORNA_COMPONENT(GameModelsManager)
-  public:
+public:
     static inline Ref<GameModelsManager> instance;
 
     int index1 = 0, index2 = 0, index3 = 0, index4 = 0;

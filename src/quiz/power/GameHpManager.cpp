@@ -74,8 +74,7 @@ void GameHpManager::Update() {
 
 bool GameHpManager::WithinTolerance(float value, int hp, bool hardcore) {
     const int tolerance = hardcore ? 25 : 50;
-    return static_cast<float>(hp - tolerance) <= value &&
-           value <= static_cast<float>(hp + tolerance);
+    return static_cast<float>(hp - tolerance) <= value && value <= static_cast<float>(hp + tolerance);
 }
 
 // A car the slider cannot reach would be a question nobody can answer.
@@ -101,8 +100,7 @@ bool GameHpManager::PrepareQuestion() {
             Ask(*rows[static_cast<std::size_t>(Random::Range(0, static_cast<int>(rows.size())))]);
             return true;
         }
-        Log::Warning("GameHpManager: brand \"" + Params::brandName +
-                     "\" has no car to ask; drawing from all cars");
+        Log::Warning("GameHpManager: brand \"" + Params::brandName + "\" has no car to ask; drawing from all cars");
     }
     const auto* drawn = CsvHpManager::Find_id(std::to_string(index1));
     if (drawn && Askable(*drawn)) {
@@ -112,19 +110,16 @@ bool GameHpManager::PrepareQuestion() {
     // The drawn id cannot be asked: any askable car of the same range instead.
     std::vector<const CsvHpRow*> pool;
     for (int id = min; id < max; ++id)
-        if (const auto* r = CsvHpManager::Find_id(std::to_string(id)); r && Askable(*r))
-            pool.push_back(r);
+        if (const auto* r = CsvHpManager::Find_id(std::to_string(id)); r && Askable(*r)) pool.push_back(r);
     if (pool.empty()) {
         Show(btnDone, false);
-        block_.HoldUnprepared(
-            *this, canvasUI,
-            "GameHpManager: no car with a whole-number power the slider can reach "
-            "below id " +
-                std::to_string(max) + "; no question");
+        block_.HoldUnprepared(*this, canvasUI,
+                              "GameHpManager: no car with a whole-number power the slider can reach "
+                              "below id " +
+                                  std::to_string(max) + "; no question");
         return false;
     }
-    const CsvHpRow& row =
-        *pool[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pool.size())))];
+    const CsvHpRow& row = *pool[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pool.size())))];
     ParseWhole(row.id, index1);
     Ask(row);
     return true;
@@ -219,8 +214,7 @@ void GameHpManager::LoadLevels() {
 
 void GameHpManager::ReportMistake() {
     AudioManager::PlayIfLive("Button_click");
-    if (!CallOnLive("ReportManager", "SendReport"))
-        Log::Info("Reporting a question is not part of this build yet");
+    if (!CallOnLive("ReportManager", "SendReport")) Log::Info("Reporting a question is not part of this build yet");
 }
 
 }  // namespace vorna

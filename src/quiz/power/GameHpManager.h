@@ -17,7 +17,7 @@ struct CsvHpRow;
 
 class GameHpManager : public Component {
     VORNA_COMPONENT(GameHpManager)
-  public:
+public:
     static inline Ref<GameHpManager> instance;
 
     Ref<Slider> slider;
@@ -64,7 +64,7 @@ class GameHpManager : public Component {
     static float MarkerX(int hp) { return (static_cast<float>(hp) - 450.0f) / 1.4f; }
     bool questionHeld() const { return block_.held(); }
 
-  private:
+private:
     bool Askable(const CsvHpRow& row) const;
     void Ask(const CsvHpRow& row);
     Sequence Closing();

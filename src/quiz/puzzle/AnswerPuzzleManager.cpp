@@ -9,8 +9,7 @@
 namespace vorna {
 
 VORNA_REGISTER(AnswerPuzzleManager, AnswerSequence) {
-    t.Field("hexes", &AnswerPuzzleManager::hexes)
-        .Field("wrongAnswer", &AnswerPuzzleManager::wrongAnswer);
+    t.Field("hexes", &AnswerPuzzleManager::hexes).Field("wrongAnswer", &AnswerPuzzleManager::wrongAnswer);
     t.Op("ChooseAnswer", &AnswerPuzzleManager::ChooseAnswer);
 }
 

@@ -9,7 +9,7 @@ namespace vorna {
 
 class AnswerPuzzleManager : public AnswerSequence {
     VORNA_COMPONENT(AnswerPuzzleManager)
-  public:
+public:
     static inline Ref<AnswerPuzzleManager> instance;
 
     std::vector<Ref<GameObject>> hexes;
@@ -18,7 +18,7 @@ class AnswerPuzzleManager : public AnswerSequence {
     void Awake() override;
     void ChooseAnswer(int index) { Answer(index); }
 
-  protected:
+protected:
     const AnswerModeRow& Row() const override { return kPuzzleAnswer; }
     void BlockQuestion() override;
     void AfterBlock() override;

@@ -53,8 +53,8 @@ bool GamePuzzleManager::PreparePuzzleLevel() {
     }
     const std::vector<int> ids = DrawDistinct(std::move(pool), 4);
     if (ids.size() != 4) {
-        QuestionNotPrepared("GamePuzzleManager: fewer than four cars with a year up to id " +
-                            std::to_string(max) + "; no question");
+        QuestionNotPrepared("GamePuzzleManager: fewer than four cars with a year up to id " + std::to_string(max) +
+                            "; no question");
         return false;
     }
     index1 = ids[0];

@@ -11,7 +11,7 @@ namespace vorna {
 
 class GamePuzzleManager : public FourAnswerQuestion {
     VORNA_COMPONENT(GamePuzzleManager)
-  public:
+public:
     static inline Ref<GamePuzzleManager> instance;
 
     int index1 = 0, index2 = 0, index3 = 0, index4 = 0;
@@ -41,7 +41,7 @@ class GamePuzzleManager : public FourAnswerQuestion {
     void CloseNoMoney();
     void Update() override;
 
-  private:
+private:
     void SetCells(int price);
 };
 

@@ -10,7 +10,7 @@ class GamePuzzleManager;
 
 class HexManager : public Component {
     VORNA_COMPONENT(HexManager)
-  public:
+public:
     Ref<GameObject> fx;
     Ref<GameObject> noMoney;
     Ref<GamePuzzleManager> GamePuzzleManager_;

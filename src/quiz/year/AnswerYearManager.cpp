@@ -5,9 +5,7 @@
 
 namespace vorna {
 
-VORNA_REGISTER(AnswerYearManager, AnswerSequence) {
-    t.Op("ChooseAnswer", &AnswerYearManager::ChooseAnswer);
-}
+VORNA_REGISTER(AnswerYearManager, AnswerSequence) { t.Op("ChooseAnswer", &AnswerYearManager::ChooseAnswer); }
 
 void AnswerYearManager::Awake() { ClaimSingleInstance(this, instance, false); }
 

@@ -7,13 +7,13 @@ namespace vorna {
 
 class AnswerYearManager : public AnswerSequence {
     VORNA_COMPONENT(AnswerYearManager)
-  public:
+public:
     static inline Ref<AnswerYearManager> instance;
 
     void Awake() override;
     void ChooseAnswer(int index) { Answer(index); }
 
-  protected:
+protected:
     const AnswerModeRow& Row() const override { return kYearAnswer; }
     void BlockQuestion() override;
 };

@@ -42,8 +42,8 @@ bool GameYearManager::PrepareYearLevel() {
         if (const auto* row = CsvHpManager::Find_id(std::to_string(id)); row && AskableByYear(*row))
             pool.push_back(row);
     if (pool.empty()) {
-        QuestionNotPrepared("GameYearManager: no car with a whole-number id and year below id " +
-                            std::to_string(max) + "; no question");
+        QuestionNotPrepared("GameYearManager: no car with a whole-number id and year below id " + std::to_string(max) +
+                            "; no question");
         return false;
     }
     return Ask(*pool[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pool.size())))]);
@@ -54,8 +54,7 @@ bool GameYearManager::PrepareYearLevelBrands() {
     for (const auto* row : CsvHpManager::FindAll_brand(Params::brandName))
         if (AskableByYear(*row)) pool.push_back(row);
     if (pool.empty()) {
-        Log::Warning("GameYearManager: brand \"" + Params::brandName +
-                     "\" has no car to ask; drawing from all cars");
+        Log::Warning("GameYearManager: brand \"" + Params::brandName + "\" has no car to ask; drawing from all cars");
         return PrepareYearLevel();
     }
     return Ask(*pool[static_cast<std::size_t>(Random::Range(0, static_cast<int>(pool.size())))]);
@@ -121,8 +120,7 @@ void GameYearManager::SetYears() {
     year_4 = years[3];
     const Placement placed = PlaceYears(years, Random::Range(0, 4));
     const Ref<Text>* buttons[] = {&carYear_1, &carYear_2, &carYear_3, &carYear_4};
-    for (int i = 0; i < 4; ++i)
-        SetText(*buttons[i], std::to_string(placed.buttons[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < 4; ++i) SetText(*buttons[i], std::to_string(placed.buttons[static_cast<std::size_t>(i)]));
     Params::correctYearAnswer = placed.correct;
 }
 

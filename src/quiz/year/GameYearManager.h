@@ -11,7 +11,7 @@ namespace vorna {
 
 class GameYearManager : public FourAnswerQuestion {
     VORNA_COMPONENT(GameYearManager)
-  public:
+public:
     static inline Ref<GameYearManager> instance;
 
     int min = 1, max = 0;
@@ -38,7 +38,7 @@ class GameYearManager : public FourAnswerQuestion {
     };
     static Placement PlaceYears(const std::array<int, 4>& years, int p);
 
-  private:
+private:
     bool Ask(const CsvHpRow& row);
     void SetYears();
 };
