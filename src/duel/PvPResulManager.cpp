@@ -44,6 +44,19 @@ void ReloadDuel() {
     TheWorld().RequestLoad(TheWorld().sceneName());
 }
 
+void AnswerRematch(const Ref<GameObject>& resultScreen, const Ref<GameObject>& refusedText,
+                   const Ref<GameObject>& rematchButton) {
+    if (Random::Range(0, 2) == 1) {
+        Show(refusedText, true);
+        Show(rematchButton, false);
+        Prefs::DeleteKey(keys::PvPBotId);
+        Prefs::DeleteKey(keys::PvPBotLevel);
+        return;
+    }
+    Show(resultScreen, false);
+    ReloadDuel();
+}
+
 void PvPResulManager::Start() {
     const int p = Params::pvpPlayerScore, b = Params::pvpBotScore;
     won_ = p > b;
@@ -99,15 +112,7 @@ void PvPResulManager::Rematch() {
 
 Sequence PvPResulManager::RematchAnswer() {
     co_await Wait(kRematchWait);
-    if (Random::Range(0, 2) == 1) {
-        Show(refusedText, true);
-        Show(rematchButton, false);
-        Prefs::DeleteKey(keys::PvPBotId);
-        Prefs::DeleteKey(keys::PvPBotLevel);
-        co_return;
-    }
-    Show(ResultScreen, false);
-    ReloadDuel();
+    AnswerRematch(ResultScreen, refusedText, rematchButton);
 }
 
 }  // namespace vorna

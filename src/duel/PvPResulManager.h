@@ -40,4 +40,9 @@ private:
 // opponent kept.
 void ReloadDuel();
 
+// The opponent's answer to a rematch offer, once the wait is over: a refusal hides the offer
+// and forgets the opponent; an acceptance closes the result and reloads the duel.
+void AnswerRematch(const Ref<GameObject>& resultScreen, const Ref<GameObject>& refusedText,
+                   const Ref<GameObject>& rematchButton);
+
 }  // namespace vorna

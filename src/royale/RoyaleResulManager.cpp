@@ -3,14 +3,11 @@
 #include "duel/PvPController.h"
 #include "duel/PvPQuestionManager.h"
 #include "duel/PvPResulManager.h"
-#include "engine/core/Random.h"
 #include "engine/locale/Localization.h"
-#include "engine/prefs/Prefs.h"
 #include "menus/AudioManager.h"
 #include "royale/RoyaleAnswerManager.h"
 #include "royale/RoyaleController.h"
 #include "royale/RoyaleRules.h"
-#include "state/Keys.h"
 #include "ui/SceneRefs.h"
 
 namespace vorna {
@@ -74,15 +71,7 @@ void RoyaleResulManager::Rematch() {
 
 Sequence RoyaleResulManager::RematchAnswer() {
     co_await Wait(kRematchWait);
-    if (Random::Range(0, 2) == 1) {
-        Show(refusedText, true);
-        Show(rematchButton, false);
-        Prefs::DeleteKey(keys::PvPBotId);
-        Prefs::DeleteKey(keys::PvPBotLevel);
-        co_return;
-    }
-    Show(ResultScreen, false);
-    ReloadDuel();
+    AnswerRematch(ResultScreen, refusedText, rematchButton);
 }
 
 }  // namespace vorna
