@@ -66,7 +66,7 @@ constexpr double kMaxClockShiftSeconds = 1e9;
 
 std::string JsonToText(const Json& j) {
     if (j.is_string()) return j.get<std::string>();
-    return j.dump();
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 const ControlEvent* ClickEventOf(const Component& c) {
@@ -389,7 +389,8 @@ int Driver::Execute(const std::string& line, std::ostream& out) {
             else
                 file = w[i];
         }
-        const std::string text = Dump(since).dump(2);
+        // Log lines and texts may hold bytes that are not UTF-8 (a script can write anything).
+        const std::string text = Dump(since).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
         if (file.empty()) {
             out << text << "\n";
         } else {
