@@ -18,4 +18,5 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset release -j "$jobs"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset asan -j "$jobs"
-bash scripts/fuzz.sh 20
+# The fuzzers come from the sanitizer build: a short run from the committed seeds.
+VORNA_FUZZ_PRESET=asan bash scripts/fuzz.sh 20

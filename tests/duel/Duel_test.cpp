@@ -330,7 +330,8 @@ TEST_F(DuelTest, AWrongAnswerPaintsTheChosenAndTheRightSlotAndScoresNothing) {
         h.Wait(5.05);
         const int wrong = WrongSlot();
         TapSlot(wrong);
-        const auto path = [&](int n) { return "Canvas/Game/Answers/Answer_" + std::to_string(n) + "/" + part; };
+        const std::string field = part;  // clang 14 cannot capture a structured binding
+        const auto path = [&](int n) { return "Canvas/Game/Answers/Answer_" + std::to_string(n) + "/" + field; };
         EXPECT_EQ(h.Get<Text>(path(wrong))->color, a->redColor) << round;
         EXPECT_EQ(h.Get<Text>(path(Params::correctPvpAnswer))->color, a->correctAnswer) << round;
         EXPECT_FALSE(Params::guess);

@@ -10,8 +10,6 @@ namespace gen {
 
 namespace {
 
-constexpr float kIcon = 256;
-
 using Shape = std::function<Path()>;
 
 // White on transparent, so the renderer can tint it.

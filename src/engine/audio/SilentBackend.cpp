@@ -30,7 +30,7 @@ protected:
     void StartOneShot(const PlayRequest& r) override {
         const double now = Time::time();
         std::erase_if(oneShots_,
-                      [this](const OneShot& s) { return Elapsed(s.startedAt, s.pausedAt) * s.pitch >= s.seconds; });
+                      [](const OneShot& s) { return Elapsed(s.startedAt, s.pausedAt) * s.pitch >= s.seconds; });
         oneShots_.push_back({now, paused_ ? now : -1, r.clip->seconds, r.pitch});
     }
     void StopVoice(Voice&) override {}

@@ -28,8 +28,9 @@ std::unique_ptr<PixelImage> TextureCache::Premultiplied(const Texture& t) {
             const std::uint32_t v = c * a + 128;
             return (v + (v >> 8)) >> 8;
         };
-        img->pixels[i] = a == 255 ? (p[0] | p[1] << 8 | p[2] << 16 | 0xFF000000u)
-                                  : (pm(p[0]) | pm(p[1]) << 8 | pm(p[2]) << 16 | a << 24);
+        img->pixels[i] =
+            a == 255 ? (std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | 0xFF000000u)
+                     : (pm(p[0]) | pm(p[1]) << 8 | pm(p[2]) << 16 | a << 24);
     }
     return img;
 }
