@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-10}
-server=build/release/vorna-server
+server=${VORNA_BENCH_SERVER:-build/release/vorna-server}  # another build, to compare
 players=100000
 sessions=1000
 connections=64

@@ -38,6 +38,9 @@ public:
     void AddReport(const std::string& playerId, const std::string& car, const std::string& reason,
                    std::int64_t now) override;
     std::vector<ReportCount> TopReports(int limit) override;
+    bool AddEvents(const std::string& playerId, const std::string& batch, const std::vector<Event>& events,
+                   std::int64_t now) override;
+    std::vector<StoredEvent> RecentEvents(int limit) override;
 
     struct Connection;
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <exception>
+#include <future>
 #include <string_view>
 #include <unordered_map>
 
@@ -145,8 +146,7 @@ struct SqliteStorage::PendingStatistic {
     std::string name;
     std::int32_t value;
     std::int64_t now;
-    bool done = false;  // read and written under writeMutex_
-    std::exception_ptr error;
+    std::promise<void> committed;
 };
 
 SqliteStorage::SqliteStorage(const std::filesystem::path& file) : file_(file) {
@@ -154,6 +154,7 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file) : file_(file) {
     connection->Exec("PRAGMA journal_mode = WAL");
     Migrate(*connection);
     idle_.push_back(std::move(connection));
+    writer_ = std::jthread([this](std::stop_token stop) { WriteStatistics(stop); });
     checkpointer_ = std::jthread([this](std::stop_token stop) { Checkpoints(stop); });
 }
 
@@ -162,6 +163,9 @@ void SqliteStorage::TuneProcess() { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); 
 SqliteStorage::~SqliteStorage() {
     checkpointer_.request_stop();
     checkpointWake_.notify_all();
+    checkpointer_.join();
+    writer_.request_stop();
+    writer_.join();
 }
 
 void SqliteStorage::Checkpoints(std::stop_token stop) {
@@ -300,6 +304,17 @@ std::optional<Profile> SqliteStorage::FindProfile(const std::string& playerId) {
 
 void SqliteStorage::SetStatistic(const std::string& playerId, const std::string& name, std::int32_t value,
                                  std::int64_t now) {
+    auto mine = std::make_unique<PendingStatistic>(PendingStatistic{playerId, name, value, now, {}});
+    auto committed = mine->committed.get_future();
+    {
+        std::lock_guard lock(pendingMutex_);
+        pending_.push_back(std::move(mine));
+    }
+    pendingWake_.notify_one();
+    committed.get();  // rethrows the write's failure
+}
+
+void SqliteStorage::WriteStatistics(std::stop_token stop) {
     constexpr const char* kUpsert =
         "INSERT INTO statistics (player_id, name, value, updated_at) VALUES (?, ?, ?, ?) "
         "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
@@ -312,39 +327,57 @@ void SqliteStorage::SetStatistic(const std::string& playerId, const std::string&
             .Bind(item.now)
             .Run();
     };
-    auto mine = std::make_shared<PendingStatistic>(PendingStatistic{playerId, name, value, now, false, nullptr});
-    {
-        std::lock_guard lock(pendingMutex_);
-        pending_.push_back(mine);
+    std::unique_ptr<Connection> connection;
+    std::exception_ptr openError;
+    try {
+        connection = Open();
+    } catch (const StorageError&) {
+        openError = std::current_exception();
     }
-    Lease lease(*this);
-    std::lock_guard writing(writeMutex_);
-    // Whoever gets the write lock commits everything queued meanwhile in one transaction.
-    if (!mine->done) {
-        std::vector<std::shared_ptr<PendingStatistic>> batch;
+    std::vector<std::unique_ptr<PendingStatistic>> batch;
+    for (;;) {
         {
-            std::lock_guard lock(pendingMutex_);
+            std::unique_lock lock(pendingMutex_);
+            pendingWake_.wait(lock, stop, [this] { return !pending_.empty(); });
+            // Whatever is queued is still written, even when stopping, so no caller waits forever.
+            if (pending_.empty()) return;
             batch.swap(pending_);
         }
-        Connection& connection = *lease;
-        try {
-            connection.Exec("BEGIN");
-            for (const auto& item : batch) write(connection, *item);
-            connection.Exec("COMMIT");
-        } catch (const StorageError&) {
-            sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
-            // One bad entry must not fail the others: write them one by one.
-            for (const auto& item : batch) {
-                try {
-                    write(connection, *item);
-                } catch (const StorageError&) {
-                    item->error = std::current_exception();
+        if (!connection) {
+            for (const auto& item : batch) item->committed.set_exception(openError);
+            batch.clear();
+            continue;
+        }
+        // Everything posted while the last batch was being committed goes in one
+        // transaction; each caller hears back only once its value is committed.
+        std::vector<std::exception_ptr> errors(batch.size());
+        {
+            std::lock_guard writing(writeMutex_);
+            try {
+                connection->Exec("BEGIN");
+                for (const auto& item : batch) write(*connection, *item);
+                connection->Exec("COMMIT");
+            } catch (const StorageError&) {
+                sqlite3_exec(connection->db, "ROLLBACK", nullptr, nullptr, nullptr);
+                // One bad entry must not fail the others: write them one by one.
+                for (std::size_t i = 0; i < batch.size(); ++i) {
+                    try {
+                        write(*connection, *batch[i]);
+                    } catch (const StorageError&) {
+                        errors[i] = std::current_exception();
+                    }
                 }
             }
         }
-        for (const auto& item : batch) item->done = true;
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            if (errors[i]) {
+                batch[i]->committed.set_exception(errors[i]);
+            } else {
+                batch[i]->committed.set_value();
+            }
+        }
+        batch.clear();
     }
-    if (mine->error) std::rethrow_exception(mine->error);
 }
 
 std::vector<BoardEntry> SqliteStorage::Board(const std::string& statistic, int start, int count) {
@@ -383,6 +416,54 @@ std::vector<ReportCount> SqliteStorage::TopReports(int limit) {
     std::vector<ReportCount> counts;
     while (query.Step()) counts.push_back(ReportCount{query.Text(0), query.Int(1)});
     return counts;
+}
+
+bool SqliteStorage::AddEvents(const std::string& playerId, const std::string& batch, const std::vector<Event>& events,
+                              std::int64_t now) {
+    Lease lease(*this);
+    std::lock_guard write(writeMutex_);
+    Connection& connection = *lease;
+    connection.Exec("BEGIN");
+    try {
+        Query claim(connection,
+                    "INSERT INTO event_batches (player_id, batch, received_at) VALUES (?, ?, ?) "
+                    "ON CONFLICT (player_id, batch) DO NOTHING");
+        claim.Bind(playerId).Bind(batch).Bind(now).Run();
+        const bool fresh = claim.Changes() == 1;
+        if (fresh) {
+            for (const Event& event : events) {
+                Query(connection,
+                      "INSERT INTO events (player_id, batch, name, time, params, received_at) "
+                      "VALUES (?, ?, ?, ?, ?, ?)")
+                    .Bind(playerId)
+                    .Bind(batch)
+                    .Bind(event.name)
+                    .Bind(event.time)
+                    .Bind(event.params)
+                    .Bind(now)
+                    .Run();
+            }
+        }
+        connection.Exec("COMMIT");
+        return fresh;
+    } catch (...) {
+        sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+std::vector<StoredEvent> SqliteStorage::RecentEvents(int limit) {
+    Lease lease(*this);
+    Query query(*lease,
+                "SELECT player_id, batch, name, time, params, received_at FROM events "
+                "ORDER BY id DESC LIMIT ?");
+    query.Bind(std::int64_t{limit});
+    std::vector<StoredEvent> events;
+    while (query.Step()) {
+        events.push_back(StoredEvent{query.Text(0), query.Text(1), Event{query.Text(2), query.Text(3), query.Text(4)},
+                                     query.Int(5)});
+    }
+    return events;
 }
 
 }  // namespace vorna::server

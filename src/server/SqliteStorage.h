@@ -1,8 +1,8 @@
 // Storage in one SQLite file (write-ahead log), the embedded default. Reads run in
 // parallel on pooled connections; writes of this process take turns, so they never wait
-// on each other inside SQLite's lock. Statistics posted at the same moment are committed
-// together, and the log is folded into the file by a thread of its own, so no request
-// pays for a checkpoint.
+// on each other inside SQLite's lock. Statistics, the most frequent write, go to one
+// writer thread that commits all that were posted meanwhile in one transaction, and the
+// log is folded into the file by a thread of its own, so no request pays for a checkpoint.
 #pragma once
 
 #include <condition_variable>
@@ -45,6 +45,9 @@ public:
     void AddReport(const std::string& playerId, const std::string& car, const std::string& reason,
                    std::int64_t now) override;
     std::vector<ReportCount> TopReports(int limit) override;
+    bool AddEvents(const std::string& playerId, const std::string& batch, const std::vector<Event>& events,
+                   std::int64_t now) override;
+    std::vector<StoredEvent> RecentEvents(int limit) override;
 
     struct Connection;
 
@@ -53,16 +56,20 @@ private:
     struct PendingStatistic;
     std::unique_ptr<Connection> Open() const;
     void Checkpoints(std::stop_token stop);
+    void WriteStatistics(std::stop_token stop);
 
     std::filesystem::path file_;
     std::mutex poolMutex_;
     std::vector<std::unique_ptr<Connection>> idle_;
     std::mutex writeMutex_;
     std::mutex pendingMutex_;
-    std::vector<std::shared_ptr<PendingStatistic>> pending_;
+    std::condition_variable_any pendingWake_;
+    std::vector<std::unique_ptr<PendingStatistic>> pending_;
     std::mutex checkpointMutex_;
     std::condition_variable_any checkpointWake_;
-    std::jthread checkpointer_;  // last: stopped before the rest goes
+    // Last: stopped before the rest goes.
+    std::jthread writer_;
+    std::jthread checkpointer_;
 };
 
 }  // namespace vorna::server
