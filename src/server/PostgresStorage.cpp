@@ -73,29 +73,10 @@ constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(7302117)";
 
 }  // namespace
 
-class PostgresStorage::Lease {
+class PostgresStorage::Lease : public ConnectionPool<Connection>::Lease {
 public:
-    explicit Lease(PostgresStorage& owner) : owner_(owner) {
-        {
-            std::lock_guard lock(owner.poolMutex_);
-            if (!owner.idle_.empty()) {
-                connection_ = std::move(owner.idle_.back());
-                owner.idle_.pop_back();
-            }
-        }
-        if (!connection_) connection_ = owner.Open();
-    }
-    ~Lease() {
-        // A connection the server dropped is not put back; the next call opens a fresh one.
-        if (connection_->broken) return;
-        std::lock_guard lock(owner_.poolMutex_);
-        owner_.idle_.push_back(std::move(connection_));
-    }
-    Connection& operator*() { return *connection_; }
-
-private:
-    PostgresStorage& owner_;
-    std::unique_ptr<Connection> connection_;
+    explicit Lease(PostgresStorage& owner)
+        : ConnectionPool<Connection>::Lease(owner.pool_, [&owner] { return owner.Open(); }) {}
 };
 
 PostgresStorage::PostgresStorage(std::string conninfo) : conninfo_(std::move(conninfo)) {
@@ -120,7 +101,7 @@ PostgresStorage::PostgresStorage(std::string conninfo) : conninfo_(std::move(con
         PQclear(PQexec(connection->conn, "ROLLBACK"));
         throw;
     }
-    idle_.push_back(std::move(connection));
+    pool_.Put(std::move(connection));
 }
 
 PostgresStorage::~PostgresStorage() = default;
@@ -285,7 +266,7 @@ bool PostgresStorage::AddEvents(const std::string& playerId, const std::string& 
         if (fresh && !events.empty()) {
             Run(*lease,
                 "INSERT INTO events (player_id, batch, name, time, params, received_at) "
-                "SELECT $1, $2, e.item->>'name', e.item->>'time', e.item->>'params', $3 "
+                "SELECT $1::text, $2::text, e.item->>'name', e.item->>'time', e.item->>'params', $3::bigint "
                 "FROM jsonb_array_elements($4::jsonb) WITH ORDINALITY AS e(item, n) ORDER BY e.n",
                 {playerId, batch, Str(now), rows.dump()});
         }

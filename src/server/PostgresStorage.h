@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "server/ConnectionPool.h"
 #include "server/Storage.h"
 
 namespace vorna::server {
@@ -49,8 +50,7 @@ private:
     std::unique_ptr<Connection> Open() const;
 
     std::string conninfo_;
-    std::mutex poolMutex_;
-    std::vector<std::unique_ptr<Connection>> idle_;
+    ConnectionPool<Connection> pool_;
 };
 
 }  // namespace vorna::server

@@ -118,42 +118,25 @@ void Migrate(SqliteStorage::Connection& connection) {
 }  // namespace
 
 // A pooled connection for the length of one call.
-class SqliteStorage::Lease {
+class SqliteStorage::Lease : public ConnectionPool<Connection>::Lease {
 public:
-    explicit Lease(SqliteStorage& owner) : owner_(owner) {
-        {
-            std::lock_guard lock(owner.poolMutex_);
-            if (!owner.idle_.empty()) {
-                connection_ = std::move(owner.idle_.back());
-                owner.idle_.pop_back();
-            }
-        }
-        if (!connection_) connection_ = owner.Open();
-    }
-    ~Lease() {
-        std::lock_guard lock(owner_.poolMutex_);
-        owner_.idle_.push_back(std::move(connection_));
-    }
-    Connection& operator*() { return *connection_; }
-
-private:
-    SqliteStorage& owner_;
-    std::unique_ptr<Connection> connection_;
+    explicit Lease(SqliteStorage& owner)
+        : ConnectionPool<Connection>::Lease(owner.pool_, [&owner] { return owner.Open(); }) {}
 };
 
+// One post's statistics, written together.
 struct SqliteStorage::PendingStatistic {
     std::string playerId;
-    std::string name;
-    std::int32_t value;
+    std::vector<std::pair<std::string, std::int32_t>> values;
     std::int64_t now;
-    std::promise<void> committed;
+    std::function<void(std::exception_ptr)> stored;
 };
 
 SqliteStorage::SqliteStorage(const std::filesystem::path& file) : file_(file) {
     auto connection = Open();
     connection->Exec("PRAGMA journal_mode = WAL");
     Migrate(*connection);
-    idle_.push_back(std::move(connection));
+    pool_.Put(std::move(connection));
     writer_ = std::jthread([this](std::stop_token stop) { WriteStatistics(stop); });
     checkpointer_ = std::jthread([this](std::stop_token stop) { Checkpoints(stop); });
 }
@@ -304,14 +287,27 @@ std::optional<Profile> SqliteStorage::FindProfile(const std::string& playerId) {
 
 void SqliteStorage::SetStatistic(const std::string& playerId, const std::string& name, std::int32_t value,
                                  std::int64_t now) {
-    auto mine = std::make_unique<PendingStatistic>(PendingStatistic{playerId, name, value, now, {}});
-    auto committed = mine->committed.get_future();
+    std::promise<void> committed;
+    auto done = committed.get_future();
+    SetStatistics(playerId, {{name, value}}, now, [&committed](std::exception_ptr failure) {
+        if (failure) {
+            committed.set_exception(failure);
+        } else {
+            committed.set_value();
+        }
+    });
+    done.get();
+}
+
+void SqliteStorage::SetStatistics(const std::string& playerId,
+                                  const std::vector<std::pair<std::string, std::int32_t>>& values, std::int64_t now,
+                                  std::function<void(std::exception_ptr)> stored) {
+    auto item = std::make_unique<PendingStatistic>(PendingStatistic{playerId, values, now, std::move(stored)});
     {
         std::lock_guard lock(pendingMutex_);
-        pending_.push_back(std::move(mine));
+        pending_.push_back(std::move(item));
     }
     pendingWake_.notify_one();
-    committed.get();  // rethrows the write's failure
 }
 
 void SqliteStorage::WriteStatistics(std::stop_token stop) {
@@ -320,17 +316,26 @@ void SqliteStorage::WriteStatistics(std::stop_token stop) {
         "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
         "updated_at = excluded.updated_at WHERE statistics.value <> excluded.value";
     const auto write = [&](Connection& connection, const PendingStatistic& item) {
-        Query(connection, kUpsert)
-            .Bind(item.playerId)
-            .Bind(item.name)
-            .Bind(std::int64_t{item.value})
-            .Bind(item.now)
-            .Run();
+        for (const auto& [name, value] : item.values) {
+            Query(connection, kUpsert).Bind(item.playerId).Bind(name).Bind(std::int64_t{value}).Bind(item.now).Run();
+        }
+    };
+    const auto transaction = [](Connection& connection, const auto& body) {
+        Query(connection, "BEGIN").Run();
+        try {
+            body();
+            Query(connection, "COMMIT").Run();
+        } catch (const StorageError&) {
+            sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
     };
     std::unique_ptr<Connection> connection;
     std::exception_ptr openError;
     try {
         connection = Open();
+        // Room for the whole board and its index, so a post rarely reads a page back.
+        connection->Exec("PRAGMA cache_size = -65536");
     } catch (const StorageError&) {
         openError = std::current_exception();
     }
@@ -339,43 +344,31 @@ void SqliteStorage::WriteStatistics(std::stop_token stop) {
         {
             std::unique_lock lock(pendingMutex_);
             pendingWake_.wait(lock, stop, [this] { return !pending_.empty(); });
-            // Whatever is queued is still written, even when stopping, so no caller waits forever.
+            // Whatever is queued is still written, even when stopping, so every caller hears back.
             if (pending_.empty()) return;
             batch.swap(pending_);
         }
-        if (!connection) {
-            for (const auto& item : batch) item->committed.set_exception(openError);
-            batch.clear();
-            continue;
-        }
         // Everything posted while the last batch was being committed goes in one
-        // transaction; each caller hears back only once its value is committed.
-        std::vector<std::exception_ptr> errors(batch.size());
-        {
+        // transaction; each caller hears back only once its values are committed.
+        std::vector<std::exception_ptr> failures(batch.size(), openError);
+        if (connection) {
             std::lock_guard writing(writeMutex_);
             try {
-                connection->Exec("BEGIN");
-                for (const auto& item : batch) write(*connection, *item);
-                connection->Exec("COMMIT");
+                transaction(*connection, [&] {
+                    for (const auto& item : batch) write(*connection, *item);
+                });
             } catch (const StorageError&) {
-                sqlite3_exec(connection->db, "ROLLBACK", nullptr, nullptr, nullptr);
-                // One bad entry must not fail the others: write them one by one.
+                // One bad post must not fail the others: each on its own.
                 for (std::size_t i = 0; i < batch.size(); ++i) {
                     try {
-                        write(*connection, *batch[i]);
+                        transaction(*connection, [&] { write(*connection, *batch[i]); });
                     } catch (const StorageError&) {
-                        errors[i] = std::current_exception();
+                        failures[i] = std::current_exception();
                     }
                 }
             }
         }
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            if (errors[i]) {
-                batch[i]->committed.set_exception(errors[i]);
-            } else {
-                batch[i]->committed.set_value();
-            }
-        }
+        for (std::size_t i = 0; i < batch.size(); ++i) batch[i]->stored(failures[i]);
         batch.clear();
     }
 }

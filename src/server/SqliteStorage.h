@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/ConnectionPool.h"
 #include "server/Storage.h"
 
 struct sqlite3;
@@ -41,6 +42,8 @@ public:
     std::optional<Profile> FindProfile(const std::string& playerId) override;
     void SetStatistic(const std::string& playerId, const std::string& name, std::int32_t value,
                       std::int64_t now) override;
+    void SetStatistics(const std::string& playerId, const std::vector<std::pair<std::string, std::int32_t>>& values,
+                       std::int64_t now, std::function<void(std::exception_ptr)> stored) override;
     std::vector<BoardEntry> Board(const std::string& statistic, int start, int count) override;
     void AddReport(const std::string& playerId, const std::string& car, const std::string& reason,
                    std::int64_t now) override;
@@ -59,8 +62,7 @@ private:
     void WriteStatistics(std::stop_token stop);
 
     std::filesystem::path file_;
-    std::mutex poolMutex_;
-    std::vector<std::unique_ptr<Connection>> idle_;
+    ConnectionPool<Connection> pool_;
     std::mutex writeMutex_;
     std::mutex pendingMutex_;
     std::condition_variable_any pendingWake_;
