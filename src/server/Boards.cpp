@@ -50,7 +50,7 @@ int QueryInt(const Query& query, const char* name, int fallback, int low, int hi
 
 }  // namespace
 
-void UpdateStatistics(const Call& call, const Done& done) {
+ApiResponse UpdateStatistics(const Call& call) {
     if (const auto other = call.body.find("playerId");
         other != call.body.end() && (!other->is_string() || *other != call.playerId)) {
         throw ApiError{403, "NotAllowed", "a player posts only its own statistics"};
@@ -74,9 +74,10 @@ void UpdateStatistics(const Call& call, const Done& done) {
         }
         updates.emplace_back(name->get<std::string>(), value->get<std::int32_t>());
     }
-    call.storage.SetStatistics(call.playerId, updates, call.nowSeconds, [done](std::exception_ptr failure) {
-        done(failure ? FailureAnswer(failure) : Json(200, nlohmann::json::object()));
-    });
+    for (const auto& [name, value] : updates) {
+        call.storage.SetStatistic(call.playerId, name, value, call.nowSeconds);
+    }
+    return Json(200, nlohmann::json::object());
 }
 
 ApiResponse GetLeaderboard(const Call& call) {

@@ -2,8 +2,6 @@
 // Each is a function of the call and the storage that returns the answer or throws ApiError.
 #pragma once
 
-#include <exception>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -21,12 +19,7 @@ struct Call {
     std::int64_t nowSeconds = 0;
 };
 
-// Receives an operation's answer, once.
-using Done = std::function<void(ApiResponse)>;
-
 [[nodiscard]] ApiResponse Json(int status, const nlohmann::json& body);
-// The JSON error for a failure: ApiError as it says, StorageError 503, anything else 500.
-[[nodiscard]] ApiResponse FailureAnswer(std::exception_ptr failure);
 // A required string member of the body, at most `maxBytes` long.
 [[nodiscard]] std::string BodyString(const Call& call, const char* name, std::size_t maxBytes);
 
@@ -37,9 +30,8 @@ using Done = std::function<void(ApiResponse)>;
 [[nodiscard]] ApiResponse SetUserData(const Call& call);
 [[nodiscard]] ApiResponse GetUserData(const Call& call);
 [[nodiscard]] ApiResponse GetProfile(const Call& call);
-// Statistics and boards. Posting answers once the values are stored, maybe on another
-// thread; it throws only before handing `done` on.
-void UpdateStatistics(const Call& call, const Done& done);
+// Statistics and boards
+[[nodiscard]] ApiResponse UpdateStatistics(const Call& call);
 [[nodiscard]] ApiResponse GetLeaderboard(const Call& call);
 // Reports of faulty questions
 [[nodiscard]] ApiResponse AddReport(const Call& call);

@@ -5,7 +5,6 @@
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -24,26 +23,9 @@ constexpr std::uint64_t kMaxBody = 16 * 1024;
 constexpr std::uint32_t kMaxHeader = 8 * 1024;
 constexpr auto kIdleTimeout = std::chrono::seconds(30);
 
-// Answers that are still to come from the storage's writer thread. The server waits for
-// them when it stops, so none arrives at a connection that is gone.
-class Outstanding {
-public:
-    void Add() { count_.fetch_add(1); }
-    void Done() {
-        if (count_.fetch_sub(1) == 1) count_.notify_all();
-    }
-    void WaitForNone() {
-        for (int now = count_.load(); now != 0; now = count_.load()) count_.wait(now);
-    }
-
-private:
-    std::atomic<int> count_ = 0;
-};
-
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(tcp::socket&& socket, Service& service, Outstanding& outstanding)
-        : stream_(std::move(socket)), service_(service), outstanding_(outstanding) {
+    Session(tcp::socket&& socket, Service& service) : stream_(std::move(socket)), service_(service) {
         beast::error_code ec;
         const auto remote = stream_.socket().remote_endpoint(ec);
         if (!ec) address_ = remote.address().to_string();
@@ -84,22 +66,8 @@ private:
             api.authorization = std::string(it->value());
         }
         api.address = address_;
-        const bool keepAlive = request.keep_alive();
-        outstanding_.Add();
-        // A post of statistics answers from the writer thread after its commit; the reply
-        // goes back through this connection's strand either way.
-        service_.Handle(api, [self = shared_from_this(), keepAlive](ApiResponse answer) mutable {
-            Outstanding& outstanding = self->outstanding_;
-            {
-                // The session goes along, so nothing of it is left on the writer thread
-                // once the server may stop.
-                auto executor = self->stream_.get_executor();
-                asio::dispatch(executor, [self = std::move(self), keepAlive, answer = std::move(answer)]() mutable {
-                    self->Send(answer.status, std::move(answer.body), answer.retryAfter, keepAlive);
-                });
-            }
-            outstanding.Done();
-        });
+        const ApiResponse answer = service_.Handle(api);
+        Send(answer.status, answer.body, answer.retryAfter, request.keep_alive());
     }
 
     void Send(int status, std::string body, int retryAfter, bool keepAlive) {
@@ -132,7 +100,6 @@ private:
     std::optional<http::request_parser<http::string_body>> parser_;
     http::response<http::string_body> response_;
     Service& service_;
-    Outstanding& outstanding_;
     std::string address_;
 };
 
@@ -159,14 +126,13 @@ struct HttpServer::Impl {
             } else {
                 beast::error_code ignored;
                 socket.set_option(tcp::no_delay(true), ignored);
-                std::make_shared<Session>(std::move(socket), service, outstanding)->Run();
+                std::make_shared<Session>(std::move(socket), service)->Run();
             }
             Accept();
         });
     }
 
     Service& service;
-    Outstanding outstanding;
     int threadCount;
     asio::io_context context;
     tcp::acceptor acceptor;
@@ -207,7 +173,6 @@ void HttpServer::Stop() {
         impl_->running = false;
     }
     for (auto& thread : threads) thread.join();
-    impl_->outstanding.WaitForNone();
     impl_->stopped.notify_all();
 }
 

@@ -1,8 +1,8 @@
 #include "server/Service.h"
 
 #include <chrono>
+#include <cstdio>
 #include <exception>
-#include <future>
 
 #include "server/Handlers.h"
 
@@ -15,7 +15,6 @@ struct Route {
     bool needsSession;
     bool isLogin;  // costs a password hash
     ApiResponse (*handler)(const Call&);
-    void (*deferred)(const Call&, const Done&) = nullptr;  // instead of handler: answers later
 };
 
 ApiResponse Health(const Call&) { return Json(200, {{"status", "ok"}}); }
@@ -28,7 +27,7 @@ constexpr Route kRoutes[] = {
     {"POST", "/v1/user-data", true, false, SetUserData},
     {"GET", "/v1/user-data", true, false, GetUserData},
     {"GET", "/v1/profile", true, false, GetProfile},
-    {"POST", "/v1/statistics", true, false, nullptr, UpdateStatistics},
+    {"POST", "/v1/statistics", true, false, UpdateStatistics},
     {"GET", "/v1/leaderboard", true, false, GetLeaderboard},
     {"POST", "/v1/reports", true, false, AddReport},
     {"POST", "/v1/events", true, false, PostEvents},
@@ -93,85 +92,73 @@ std::int64_t Service::NowMs() const {
 }
 
 ApiResponse Service::Handle(const ApiRequest& request) {
-    std::promise<ApiResponse> answer;
-    auto future = answer.get_future();
-    Handle(request, [&answer](ApiResponse response) { answer.set_value(std::move(response)); });
-    return future.get();
-}
-
-void Service::Handle(const ApiRequest& request, Done done) {
-    ApiResponse answer;
     try {
-        answer = Answer(request, done);
-        if (!done) return;  // handed on
-    } catch (...) {
-        answer = FailureAnswer(std::current_exception());
-    }
-    done(std::move(answer));
-}
-
-ApiResponse Service::Answer(const ApiRequest& request, Done& done) {
-    const std::int64_t nowMs = NowMs();
-    int retryAfter = 1;
-    if (!requests_.Allow(request.address, nowMs, &retryAfter)) {
-        ApiResponse response = Error(429, "TooManyRequests", "slow down");
-        response.retryAfter = retryAfter;
-        return response;
-    }
-    const auto question = request.target.find('?');
-    const std::string path = request.target.substr(0, question);
-    const Query query =
-        question == std::string::npos ? Query{} : ParseQuery(std::string_view(request.target).substr(question + 1));
-
-    const Route* route = nullptr;
-    bool pathKnown = false;
-    for (const Route& candidate : kRoutes) {
-        if (path != candidate.path) continue;
-        pathKnown = true;
-        if (request.method == candidate.method) route = &candidate;
-    }
-    if (!route) {
-        return pathKnown ? Error(405, "MethodNotAllowed", "method not allowed here")
-                         : Error(404, "NotFound", "no such operation");
-    }
-    if (route->isLogin && !logins_.Allow(request.address, nowMs, &retryAfter)) {
-        ApiResponse response = Error(429, "TooManyRequests", "too many login attempts");
-        response.retryAfter = retryAfter;
-        return response;
-    }
-
-    nlohmann::json body;
-    if (std::string_view(route->method) == "POST") {
-        if (request.body.size() > kMaxBody) {
-            return Error(413, "BodyTooLarge", "the request body is too large");
+        const std::int64_t nowMs = NowMs();
+        int retryAfter = 1;
+        if (!requests_.Allow(request.address, nowMs, &retryAfter)) {
+            ApiResponse response = Error(429, "TooManyRequests", "slow down");
+            response.retryAfter = retryAfter;
+            return response;
         }
-        body = nlohmann::json::parse(request.body, nullptr, false);
-        if (body.is_discarded() || !body.is_object()) {
-            return Error(400, "MalformedBody", "the body must be a JSON object");
-        }
-    }
+        const auto question = request.target.find('?');
+        const std::string path = request.target.substr(0, question);
+        const Query query =
+            question == std::string::npos ? Query{} : ParseQuery(std::string_view(request.target).substr(question + 1));
 
-    Call call{storage_, config_, body, query, {}, nowMs / 1000};
-    if (route->needsSession) {
-        constexpr std::string_view kBearer = "Bearer ";
-        if (request.authorization.empty()) {
-            return Error(401, "NotLoggedIn", "this operation needs a session");
+        const Route* route = nullptr;
+        bool pathKnown = false;
+        for (const Route& candidate : kRoutes) {
+            if (path != candidate.path) continue;
+            pathKnown = true;
+            if (request.method == candidate.method) route = &candidate;
         }
-        const std::string_view header(request.authorization);
-        const std::string_view token = header.starts_with(kBearer) ? header.substr(kBearer.size()) : std::string_view{};
-        std::optional<std::string> player;
-        if (LooksLikeToken(token)) {
-            player = storage_.SessionPlayer(TokenDigest(token), call.nowSeconds);
+        if (!route) {
+            return pathKnown ? Error(405, "MethodNotAllowed", "method not allowed here")
+                             : Error(404, "NotFound", "no such operation");
         }
-        if (!player) return Error(401, "InvalidSession", "the session is unknown or expired");
-        call.playerId = *player;
+        if (route->isLogin && !logins_.Allow(request.address, nowMs, &retryAfter)) {
+            ApiResponse response = Error(429, "TooManyRequests", "too many login attempts");
+            response.retryAfter = retryAfter;
+            return response;
+        }
+
+        nlohmann::json body;
+        if (std::string_view(route->method) == "POST") {
+            if (request.body.size() > kMaxBody) {
+                return Error(413, "BodyTooLarge", "the request body is too large");
+            }
+            body = nlohmann::json::parse(request.body, nullptr, false);
+            if (body.is_discarded() || !body.is_object()) {
+                return Error(400, "MalformedBody", "the body must be a JSON object");
+            }
+        }
+
+        Call call{storage_, config_, body, query, {}, nowMs / 1000};
+        if (route->needsSession) {
+            constexpr std::string_view kBearer = "Bearer ";
+            if (request.authorization.empty()) {
+                return Error(401, "NotLoggedIn", "this operation needs a session");
+            }
+            const std::string_view header(request.authorization);
+            const std::string_view token =
+                header.starts_with(kBearer) ? header.substr(kBearer.size()) : std::string_view{};
+            std::optional<std::string> player;
+            if (LooksLikeToken(token)) {
+                player = storage_.SessionPlayer(TokenDigest(token), call.nowSeconds);
+            }
+            if (!player) return Error(401, "InvalidSession", "the session is unknown or expired");
+            call.playerId = *player;
+        }
+        return route->handler(call);
+    } catch (const ApiError& error) {
+        return Error(error.status, error.code, error.message);
+    } catch (const StorageError& error) {
+        std::fprintf(stderr, "vorna-server: storage: %s\n", error.what());
+        return Error(503, "StorageUnavailable", "the database is not available");
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vorna-server: %s\n", error.what());
+        return Error(500, "InternalError", "the request could not be served");
     }
-    if (route->deferred) {
-        route->deferred(call, done);
-        done = nullptr;
-        return {};
-    }
-    return route->handler(call);
 }
 
 }  // namespace vorna::server

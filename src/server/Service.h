@@ -2,7 +2,6 @@
 // session and the rate limits, and turns every failure into a JSON error with a status.
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "server/Api.h"
@@ -13,20 +12,12 @@ namespace vorna::server {
 
 class Service {
 public:
-    using Done = std::function<void(ApiResponse)>;
-
     Service(Storage& storage, ServiceConfig config);
-    // Calls `done` once with the answer: before returning, or for a post of statistics
-    // from the storage's writer thread once they are committed. Never throws.
-    void Handle(const ApiRequest& request, Done done);
-    // Waits for the answer.
+    // Never throws.
     [[nodiscard]] ApiResponse Handle(const ApiRequest& request);
     [[nodiscard]] std::int64_t NowMs() const;
 
 private:
-    // The answer, or an empty one after moving `done` on to a deferred operation.
-    ApiResponse Answer(const ApiRequest& request, Done& done);
-
     Storage& storage_;
     ServiceConfig config_;
     RateLimiter requests_;

@@ -2,9 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <exception>
-#include <future>
 #include <string_view>
 #include <unordered_map>
 
@@ -124,12 +124,13 @@ public:
         : ConnectionPool<Connection>::Lease(owner.pool_, [&owner] { return owner.Open(); }) {}
 };
 
-// One post's statistics, written together.
 struct SqliteStorage::PendingStatistic {
     std::string playerId;
-    std::vector<std::pair<std::string, std::int32_t>> values;
+    std::string name;
+    std::int32_t value;
     std::int64_t now;
-    std::function<void(std::exception_ptr)> stored;
+    std::exception_ptr error;       // set before done
+    std::atomic<bool> done{false};  // each caller sleeps on its own, so they wake in parallel
 };
 
 SqliteStorage::SqliteStorage(const std::filesystem::path& file) : file_(file) {
@@ -137,7 +138,6 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file) : file_(file) {
     connection->Exec("PRAGMA journal_mode = WAL");
     Migrate(*connection);
     pool_.Put(std::move(connection));
-    writer_ = std::jthread([this](std::stop_token stop) { WriteStatistics(stop); });
     checkpointer_ = std::jthread([this](std::stop_token stop) { Checkpoints(stop); });
 }
 
@@ -146,9 +146,6 @@ void SqliteStorage::TuneProcess() { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); 
 SqliteStorage::~SqliteStorage() {
     checkpointer_.request_stop();
     checkpointWake_.notify_all();
-    checkpointer_.join();
-    writer_.request_stop();
-    writer_.join();
 }
 
 void SqliteStorage::Checkpoints(std::stop_token stop) {
@@ -287,89 +284,75 @@ std::optional<Profile> SqliteStorage::FindProfile(const std::string& playerId) {
 
 void SqliteStorage::SetStatistic(const std::string& playerId, const std::string& name, std::int32_t value,
                                  std::int64_t now) {
-    std::promise<void> committed;
-    auto done = committed.get_future();
-    SetStatistics(playerId, {{name, value}}, now, [&committed](std::exception_ptr failure) {
-        if (failure) {
-            committed.set_exception(failure);
-        } else {
-            committed.set_value();
-        }
-    });
-    done.get();
-}
-
-void SqliteStorage::SetStatistics(const std::string& playerId,
-                                  const std::vector<std::pair<std::string, std::int32_t>>& values, std::int64_t now,
-                                  std::function<void(std::exception_ptr)> stored) {
-    auto item = std::make_unique<PendingStatistic>(PendingStatistic{playerId, values, now, std::move(stored)});
+    auto mine = std::make_shared<PendingStatistic>();
+    mine->playerId = playerId;
+    mine->name = name;
+    mine->value = value;
+    mine->now = now;
     {
-        std::lock_guard lock(pendingMutex_);
-        pending_.push_back(std::move(item));
+        std::unique_lock lock(pendingMutex_);
+        pending_.push_back(mine);
+        if (writing_) {
+            // The thread writing now takes this one along before it stops.
+            lock.unlock();
+            mine->done.wait(false);
+            if (mine->error) std::rethrow_exception(mine->error);
+            return;
+        }
+        writing_ = true;
     }
-    pendingWake_.notify_one();
+    // This thread writes until nothing is queued: whatever is posted while one batch is
+    // committed goes into the next, and each caller returns only after its commit.
+    std::vector<std::shared_ptr<PendingStatistic>> batch;
+    for (;;) {
+        {
+            std::lock_guard lock(pendingMutex_);
+            if (pending_.empty()) {
+                writing_ = false;
+                break;
+            }
+            batch.swap(pending_);
+        }
+        WriteStatistics(batch);
+        for (const auto& item : batch) {
+            item->done = true;
+            item->done.notify_one();
+        }
+        batch.clear();
+    }
+    if (mine->error) std::rethrow_exception(mine->error);
 }
 
-void SqliteStorage::WriteStatistics(std::stop_token stop) {
+void SqliteStorage::WriteStatistics(const std::vector<std::shared_ptr<PendingStatistic>>& batch) {
     constexpr const char* kUpsert =
         "INSERT INTO statistics (player_id, name, value, updated_at) VALUES (?, ?, ?, ?) "
         "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
         "updated_at = excluded.updated_at WHERE statistics.value <> excluded.value";
     const auto write = [&](Connection& connection, const PendingStatistic& item) {
-        for (const auto& [name, value] : item.values) {
-            Query(connection, kUpsert).Bind(item.playerId).Bind(name).Bind(std::int64_t{value}).Bind(item.now).Run();
-        }
+        Query(connection, kUpsert)
+            .Bind(item.playerId)
+            .Bind(item.name)
+            .Bind(std::int64_t{item.value})
+            .Bind(item.now)
+            .Run();
     };
-    const auto transaction = [](Connection& connection, const auto& body) {
-        Query(connection, "BEGIN").Run();
-        try {
-            body();
-            Query(connection, "COMMIT").Run();
-        } catch (const StorageError&) {
-            sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
-        }
-    };
-    std::unique_ptr<Connection> connection;
-    std::exception_ptr openError;
+    Lease lease(*this);
+    Connection& connection = *lease;
+    std::lock_guard writing(writeMutex_);
     try {
-        connection = Open();
-        // Room for the whole board and its index, so a post rarely reads a page back.
-        connection->Exec("PRAGMA cache_size = -65536");
+        connection.Exec("BEGIN");
+        for (const auto& item : batch) write(connection, *item);
+        connection.Exec("COMMIT");
     } catch (const StorageError&) {
-        openError = std::current_exception();
-    }
-    std::vector<std::unique_ptr<PendingStatistic>> batch;
-    for (;;) {
-        {
-            std::unique_lock lock(pendingMutex_);
-            pendingWake_.wait(lock, stop, [this] { return !pending_.empty(); });
-            // Whatever is queued is still written, even when stopping, so every caller hears back.
-            if (pending_.empty()) return;
-            batch.swap(pending_);
-        }
-        // Everything posted while the last batch was being committed goes in one
-        // transaction; each caller hears back only once its values are committed.
-        std::vector<std::exception_ptr> failures(batch.size(), openError);
-        if (connection) {
-            std::lock_guard writing(writeMutex_);
+        sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        // One bad entry must not fail the others: write them one by one.
+        for (const auto& item : batch) {
             try {
-                transaction(*connection, [&] {
-                    for (const auto& item : batch) write(*connection, *item);
-                });
+                write(connection, *item);
             } catch (const StorageError&) {
-                // One bad post must not fail the others: each on its own.
-                for (std::size_t i = 0; i < batch.size(); ++i) {
-                    try {
-                        transaction(*connection, [&] { write(*connection, *batch[i]); });
-                    } catch (const StorageError&) {
-                        failures[i] = std::current_exception();
-                    }
-                }
+                item->error = std::current_exception();
             }
         }
-        for (std::size_t i = 0; i < batch.size(); ++i) batch[i]->stored(failures[i]);
-        batch.clear();
     }
 }
 

@@ -1,8 +1,9 @@
 // Storage in one SQLite file (write-ahead log), the embedded default. Reads run in
 // parallel on pooled connections; writes of this process take turns, so they never wait
-// on each other inside SQLite's lock. Statistics, the most frequent write, go to one
-// writer thread that commits all that were posted meanwhile in one transaction, and the
-// log is folded into the file by a thread of its own, so no request pays for a checkpoint.
+// on each other inside SQLite's lock. Statistics are queued: the first caller to find no
+// one writing commits the queue in one transaction, again and again until it is empty,
+// and each of the others wakes on its own once its value is committed. The log is
+// folded into the file by a thread of its own, so no request pays for a checkpoint.
 #pragma once
 
 #include <condition_variable>
@@ -42,8 +43,6 @@ public:
     std::optional<Profile> FindProfile(const std::string& playerId) override;
     void SetStatistic(const std::string& playerId, const std::string& name, std::int32_t value,
                       std::int64_t now) override;
-    void SetStatistics(const std::string& playerId, const std::vector<std::pair<std::string, std::int32_t>>& values,
-                       std::int64_t now, std::function<void(std::exception_ptr)> stored) override;
     std::vector<BoardEntry> Board(const std::string& statistic, int start, int count) override;
     void AddReport(const std::string& playerId, const std::string& car, const std::string& reason,
                    std::int64_t now) override;
@@ -59,19 +58,18 @@ private:
     struct PendingStatistic;
     std::unique_ptr<Connection> Open() const;
     void Checkpoints(std::stop_token stop);
-    void WriteStatistics(std::stop_token stop);
+    // Commits the batch, setting the error of each entry that could not be written.
+    void WriteStatistics(const std::vector<std::shared_ptr<PendingStatistic>>& batch);
 
     std::filesystem::path file_;
     ConnectionPool<Connection> pool_;
     std::mutex writeMutex_;
     std::mutex pendingMutex_;
-    std::condition_variable_any pendingWake_;
-    std::vector<std::unique_ptr<PendingStatistic>> pending_;
+    std::vector<std::shared_ptr<PendingStatistic>> pending_;
+    bool writing_ = false;  // a thread is writing what is queued
     std::mutex checkpointMutex_;
     std::condition_variable_any checkpointWake_;
-    // Last: stopped before the rest goes.
-    std::jthread writer_;
-    std::jthread checkpointer_;
+    std::jthread checkpointer_;  // last: stopped before the rest goes
 };
 
 }  // namespace vorna::server

@@ -4,8 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <exception>
-#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -87,20 +85,6 @@ public:
 
     virtual void SetStatistic(const std::string& playerId, const std::string& name, std::int32_t value,
                               std::int64_t now) = 0;
-    // Stores all of them, then calls `stored` with null or the failure, once, possibly on
-    // another thread: a caller need not wait for the commit. This one writes them in turn
-    // before returning.
-    virtual void SetStatistics(const std::string& playerId,
-                               const std::vector<std::pair<std::string, std::int32_t>>& values, std::int64_t now,
-                               std::function<void(std::exception_ptr)> stored) {
-        std::exception_ptr failure;
-        try {
-            for (const auto& [name, value] : values) SetStatistic(playerId, name, value, now);
-        } catch (const StorageError&) {
-            failure = std::current_exception();
-        }
-        stored(failure);
-    }
     // Highest value first; equal values in the order they were reached.
     [[nodiscard]] virtual std::vector<BoardEntry> Board(const std::string& statistic, int start, int count) = 0;
 
