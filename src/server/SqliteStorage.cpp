@@ -313,7 +313,12 @@ void SqliteStorage::SetStatistic(const std::string& playerId, const std::string&
             }
             batch.swap(pending_);
         }
-        WriteStatistics(batch);
+        try {
+            WriteStatistics(batch);
+        } catch (...) {
+            // No connection to be had, say: every caller hears of it, none waits forever.
+            for (const auto& item : batch) item->error = std::current_exception();
+        }
         for (const auto& item : batch) {
             item->done = true;
             item->done.notify_one();
