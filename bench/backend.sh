@@ -3,11 +3,12 @@
 # the top 50, 64 connections, 100 000 seeded players, on SQLite and on PostgreSQL; then
 # Redis's sorted set doing the same two jobs, as the peer. Not part of CI.
 #   cmake --build --preset release --target vorna-server && bash bench/backend.sh [SECONDS]
-# Prints a Markdown table; copy it into bench/results/<date>.md.
+# Prints a Markdown table; copy it into bench/results/<date>.md. VORNA_BENCH_SERVER=PATH runs
+# another build of the server, to compare two in turn.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-10}
-server=build/release/vorna-server
+server=${VORNA_BENCH_SERVER:-build/release/vorna-server}  # another build, to compare
 players=100000
 sessions=1000
 connections=64

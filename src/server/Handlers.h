@@ -1,5 +1,5 @@
-// The operations, grouped by resource (Accounts.cpp, Boards.cpp, Reports.cpp). Each is a
-// function of the call and the storage that returns the answer or throws ApiError.
+// The operations, grouped by resource (Accounts.cpp, Boards.cpp, Reports.cpp, Events.cpp).
+// Each is a function of the call and the storage that returns the answer or throws ApiError.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -35,5 +35,7 @@ struct Call {
 [[nodiscard]] ApiResponse GetLeaderboard(const Call& call);
 // Reports of faulty questions
 [[nodiscard]] ApiResponse AddReport(const Call& call);
+// Analytics events
+[[nodiscard]] ApiResponse PostEvents(const Call& call);
 
 }  // namespace vorna::server

@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <nlohmann/json.hpp>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -72,29 +73,10 @@ constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(7302117)";
 
 }  // namespace
 
-class PostgresStorage::Lease {
+class PostgresStorage::Lease : public ConnectionPool<Connection>::Lease {
 public:
-    explicit Lease(PostgresStorage& owner) : owner_(owner) {
-        {
-            std::lock_guard lock(owner.poolMutex_);
-            if (!owner.idle_.empty()) {
-                connection_ = std::move(owner.idle_.back());
-                owner.idle_.pop_back();
-            }
-        }
-        if (!connection_) connection_ = owner.Open();
-    }
-    ~Lease() {
-        // A connection the server dropped is not put back; the next call opens a fresh one.
-        if (connection_->broken) return;
-        std::lock_guard lock(owner_.poolMutex_);
-        owner_.idle_.push_back(std::move(connection_));
-    }
-    Connection& operator*() { return *connection_; }
-
-private:
-    PostgresStorage& owner_;
-    std::unique_ptr<Connection> connection_;
+    explicit Lease(PostgresStorage& owner)
+        : ConnectionPool<Connection>::Lease(owner.pool_, [&owner] { return owner.Open(); }) {}
 };
 
 PostgresStorage::PostgresStorage(std::string conninfo) : conninfo_(std::move(conninfo)) {
@@ -119,7 +101,7 @@ PostgresStorage::PostgresStorage(std::string conninfo) : conninfo_(std::move(con
         PQclear(PQexec(connection->conn, "ROLLBACK"));
         throw;
     }
-    idle_.push_back(std::move(connection));
+    pool_.Put(std::move(connection));
 }
 
 PostgresStorage::~PostgresStorage() = default;
@@ -264,6 +246,51 @@ std::vector<ReportCount> PostgresStorage::TopReports(int limit) {
         counts.push_back(ReportCount{result.Text(row, 0), result.Int(row, 1)});
     }
     return counts;
+}
+
+bool PostgresStorage::AddEvents(const std::string& playerId, const std::string& batch, const std::vector<Event>& events,
+                                std::int64_t now) {
+    // All events go in one statement as one JSON parameter, in the order they were sent.
+    nlohmann::json rows = nlohmann::json::array();
+    for (const Event& event : events) {
+        rows.push_back({{"name", event.name}, {"time", event.time}, {"params", event.params}});
+    }
+    Lease lease(*this);
+    Exec(*lease, "BEGIN");
+    try {
+        const Result claim = Run(*lease,
+                                 "INSERT INTO event_batches (player_id, batch, received_at) VALUES ($1, $2, $3) "
+                                 "ON CONFLICT (player_id, batch) DO NOTHING RETURNING batch",
+                                 {playerId, batch, Str(now)});
+        const bool fresh = claim.Rows() == 1;
+        if (fresh && !events.empty()) {
+            Run(*lease,
+                "INSERT INTO events (player_id, batch, name, time, params, received_at) "
+                "SELECT $1::text, $2::text, e.item->>'name', e.item->>'time', e.item->>'params', $3::bigint "
+                "FROM jsonb_array_elements($4::jsonb) WITH ORDINALITY AS e(item, n) ORDER BY e.n",
+                {playerId, batch, Str(now), rows.dump()});
+        }
+        Exec(*lease, "COMMIT");
+        return fresh;
+    } catch (...) {
+        if (!(*lease).broken) PQclear(PQexec((*lease).conn, "ROLLBACK"));
+        throw;
+    }
+}
+
+std::vector<StoredEvent> PostgresStorage::RecentEvents(int limit) {
+    Lease lease(*this);
+    const Result result = Run(*lease,
+                              "SELECT player_id, batch, name, time, params, received_at FROM events "
+                              "ORDER BY id DESC LIMIT $1",
+                              {Str(limit)});
+    std::vector<StoredEvent> events;
+    for (int row = 0; row < result.Rows(); ++row) {
+        events.push_back(StoredEvent{result.Text(row, 0), result.Text(row, 1),
+                                     Event{result.Text(row, 2), result.Text(row, 3), result.Text(row, 4)},
+                                     result.Int(row, 5)});
+    }
+    return events;
 }
 
 }  // namespace vorna::server

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "server/ConnectionPool.h"
 #include "server/Storage.h"
 
 namespace vorna::server {
@@ -38,6 +39,9 @@ public:
     void AddReport(const std::string& playerId, const std::string& car, const std::string& reason,
                    std::int64_t now) override;
     std::vector<ReportCount> TopReports(int limit) override;
+    bool AddEvents(const std::string& playerId, const std::string& batch, const std::vector<Event>& events,
+                   std::int64_t now) override;
+    std::vector<StoredEvent> RecentEvents(int limit) override;
 
     struct Connection;
 
@@ -46,8 +50,7 @@ private:
     std::unique_ptr<Connection> Open() const;
 
     std::string conninfo_;
-    std::mutex poolMutex_;
-    std::vector<std::unique_ptr<Connection>> idle_;
+    ConnectionPool<Connection> pool_;
 };
 
 }  // namespace vorna::server

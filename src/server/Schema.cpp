@@ -5,7 +5,7 @@
 namespace vorna::server {
 namespace {
 
-constexpr std::array<std::string_view, 1> kSqlite = {
+constexpr std::array<std::string_view, 2> kSqlite = {
     R"(CREATE TABLE players (
          id TEXT PRIMARY KEY,
          email TEXT NOT NULL UNIQUE,
@@ -39,9 +39,26 @@ constexpr std::array<std::string_view, 1> kSqlite = {
          reason TEXT NOT NULL,
          created_at INTEGER NOT NULL);
        CREATE INDEX reports_car ON reports(car, player_id);)",
+    // Analytics: a batch is stored once per player, so a client resending after a lost
+    // answer adds nothing.
+    R"(CREATE TABLE event_batches (
+         player_id TEXT NOT NULL REFERENCES players(id),
+         batch TEXT NOT NULL,
+         received_at INTEGER NOT NULL,
+         PRIMARY KEY (player_id, batch)) WITHOUT ROWID;
+       CREATE TABLE events (
+         id INTEGER PRIMARY KEY AUTOINCREMENT,
+         player_id TEXT NOT NULL,
+         batch TEXT NOT NULL,
+         name TEXT NOT NULL,
+         time TEXT NOT NULL,
+         params TEXT NOT NULL,
+         received_at INTEGER NOT NULL,
+         FOREIGN KEY (player_id, batch) REFERENCES event_batches(player_id, batch));
+       CREATE INDEX events_batch ON events(player_id, batch);)",
 };
 
-constexpr std::array<std::string_view, 1> kPostgres = {
+constexpr std::array<std::string_view, 2> kPostgres = {
     R"(CREATE TABLE players (
          id TEXT PRIMARY KEY,
          email TEXT NOT NULL UNIQUE,
@@ -75,6 +92,21 @@ constexpr std::array<std::string_view, 1> kPostgres = {
          reason TEXT NOT NULL,
          created_at BIGINT NOT NULL);
        CREATE INDEX reports_car ON reports(car, player_id);)",
+    R"(CREATE TABLE event_batches (
+         player_id TEXT NOT NULL REFERENCES players(id),
+         batch TEXT NOT NULL,
+         received_at BIGINT NOT NULL,
+         PRIMARY KEY (player_id, batch));
+       CREATE TABLE events (
+         id BIGSERIAL PRIMARY KEY,
+         player_id TEXT NOT NULL,
+         batch TEXT NOT NULL,
+         name TEXT NOT NULL,
+         time TEXT NOT NULL,
+         params TEXT NOT NULL,
+         received_at BIGINT NOT NULL,
+         FOREIGN KEY (player_id, batch) REFERENCES event_batches(player_id, batch));
+       CREATE INDEX events_batch ON events(player_id, batch);)",
 };
 
 }  // namespace

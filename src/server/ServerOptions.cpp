@@ -31,6 +31,7 @@ bool ParseListen(const std::string& text, ListenOptions* out) {
 const char* ServerUsage() {
     return R"(usage: vorna-server [options]
        vorna-server reports --db DB [--limit N]
+       vorna-server events --db DB [--limit N]
 
 Serves the game's accounts, statistics and leaderboards over HTTP/1.1 with JSON bodies.
 
@@ -45,14 +46,16 @@ Serves the game's accounts, statistics and leaderboards over HTTP/1.1 with JSON 
   --help                this text
 
 reports lists the cars players reported most as faulty, with how many players did.
+events lists the newest analytics events: time sent, player, event name, parameters.
+--limit is the number of rows (default 20, at most 1000).
 Logs go to standard error.
 )";
 }
 
 bool ParseServerOptions(const std::vector<std::string>& args, ServerOptions* out, std::string* error) {
     std::size_t i = 0;
-    if (!args.empty() && args[0] == "reports") {
-        out->mode = ServerOptions::Mode::Reports;
+    if (!args.empty() && (args[0] == "reports" || args[0] == "events")) {
+        out->mode = args[0] == "reports" ? ServerOptions::Mode::Reports : ServerOptions::Mode::Events;
         i = 1;
     }
     for (; i < args.size(); ++i) {
@@ -70,8 +73,8 @@ bool ParseServerOptions(const std::vector<std::string>& args, ServerOptions* out
         if (arg == "--db") {
             out->db = value;
         } else if (arg == "--limit") {
-            ok = Number(value, &out->reportLimit) && out->reportLimit > 0;
-        } else if (out->mode == ServerOptions::Mode::Reports) {
+            ok = Number(value, &out->listLimit) && out->listLimit > 0 && out->listLimit <= kMaxListLimit;
+        } else if (out->mode != ServerOptions::Mode::Serve) {
             ok = false;
         } else if (arg == "--listen") {
             ok = ParseListen(value, &out->listen);

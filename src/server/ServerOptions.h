@@ -9,13 +9,15 @@
 
 namespace vorna::server {
 
+inline constexpr int kMaxListLimit = 1000;
+
 struct ServerOptions {
-    enum class Mode { Serve, Reports, Help };
+    enum class Mode { Serve, Reports, Events, Help };
     Mode mode = Mode::Serve;
     ListenOptions listen;
     std::string db = "sqlite:vorna-server.db";
     ServiceConfig service;
-    int reportLimit = 20;
+    int listLimit = 20;  // rows of a listing; at most kMaxListLimit
 };
 
 // False with a message for an unknown or malformed option.

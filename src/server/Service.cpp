@@ -30,6 +30,7 @@ constexpr Route kRoutes[] = {
     {"POST", "/v1/statistics", true, false, UpdateStatistics},
     {"GET", "/v1/leaderboard", true, false, GetLeaderboard},
     {"POST", "/v1/reports", true, false, AddReport},
+    {"POST", "/v1/events", true, false, PostEvents},
 };
 
 constexpr std::size_t kMaxBody = 16 * 1024;

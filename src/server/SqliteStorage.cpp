@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <string_view>
@@ -117,27 +118,10 @@ void Migrate(SqliteStorage::Connection& connection) {
 }  // namespace
 
 // A pooled connection for the length of one call.
-class SqliteStorage::Lease {
+class SqliteStorage::Lease : public ConnectionPool<Connection>::Lease {
 public:
-    explicit Lease(SqliteStorage& owner) : owner_(owner) {
-        {
-            std::lock_guard lock(owner.poolMutex_);
-            if (!owner.idle_.empty()) {
-                connection_ = std::move(owner.idle_.back());
-                owner.idle_.pop_back();
-            }
-        }
-        if (!connection_) connection_ = owner.Open();
-    }
-    ~Lease() {
-        std::lock_guard lock(owner_.poolMutex_);
-        owner_.idle_.push_back(std::move(connection_));
-    }
-    Connection& operator*() { return *connection_; }
-
-private:
-    SqliteStorage& owner_;
-    std::unique_ptr<Connection> connection_;
+    explicit Lease(SqliteStorage& owner)
+        : ConnectionPool<Connection>::Lease(owner.pool_, [&owner] { return owner.Open(); }) {}
 };
 
 struct SqliteStorage::PendingStatistic {
@@ -145,15 +129,15 @@ struct SqliteStorage::PendingStatistic {
     std::string name;
     std::int32_t value;
     std::int64_t now;
-    bool done = false;  // read and written under writeMutex_
-    std::exception_ptr error;
+    std::exception_ptr error;       // set before done
+    std::atomic<bool> done{false};  // each caller sleeps on its own, so they wake in parallel
 };
 
 SqliteStorage::SqliteStorage(const std::filesystem::path& file) : file_(file) {
     auto connection = Open();
     connection->Exec("PRAGMA journal_mode = WAL");
     Migrate(*connection);
-    idle_.push_back(std::move(connection));
+    pool_.Put(std::move(connection));
     checkpointer_ = std::jthread([this](std::stop_token stop) { Checkpoints(stop); });
 }
 
@@ -300,6 +284,51 @@ std::optional<Profile> SqliteStorage::FindProfile(const std::string& playerId) {
 
 void SqliteStorage::SetStatistic(const std::string& playerId, const std::string& name, std::int32_t value,
                                  std::int64_t now) {
+    auto mine = std::make_shared<PendingStatistic>();
+    mine->playerId = playerId;
+    mine->name = name;
+    mine->value = value;
+    mine->now = now;
+    {
+        std::unique_lock lock(pendingMutex_);
+        pending_.push_back(mine);
+        if (writing_) {
+            // The thread writing now takes this one along before it stops.
+            lock.unlock();
+            mine->done.wait(false);
+            if (mine->error) std::rethrow_exception(mine->error);
+            return;
+        }
+        writing_ = true;
+    }
+    // This thread writes until nothing is queued: whatever is posted while one batch is
+    // committed goes into the next, and each caller returns only after its commit.
+    std::vector<std::shared_ptr<PendingStatistic>> batch;
+    for (;;) {
+        {
+            std::lock_guard lock(pendingMutex_);
+            if (pending_.empty()) {
+                writing_ = false;
+                break;
+            }
+            batch.swap(pending_);
+        }
+        try {
+            WriteStatistics(batch);
+        } catch (...) {
+            // No connection to be had, say: every caller hears of it, none waits forever.
+            for (const auto& item : batch) item->error = std::current_exception();
+        }
+        for (const auto& item : batch) {
+            item->done = true;
+            item->done.notify_one();
+        }
+        batch.clear();
+    }
+    if (mine->error) std::rethrow_exception(mine->error);
+}
+
+void SqliteStorage::WriteStatistics(const std::vector<std::shared_ptr<PendingStatistic>>& batch) {
     constexpr const char* kUpsert =
         "INSERT INTO statistics (player_id, name, value, updated_at) VALUES (?, ?, ?, ?) "
         "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
@@ -312,39 +341,24 @@ void SqliteStorage::SetStatistic(const std::string& playerId, const std::string&
             .Bind(item.now)
             .Run();
     };
-    auto mine = std::make_shared<PendingStatistic>(PendingStatistic{playerId, name, value, now, false, nullptr});
-    {
-        std::lock_guard lock(pendingMutex_);
-        pending_.push_back(mine);
-    }
     Lease lease(*this);
+    Connection& connection = *lease;
     std::lock_guard writing(writeMutex_);
-    // Whoever gets the write lock commits everything queued meanwhile in one transaction.
-    if (!mine->done) {
-        std::vector<std::shared_ptr<PendingStatistic>> batch;
-        {
-            std::lock_guard lock(pendingMutex_);
-            batch.swap(pending_);
-        }
-        Connection& connection = *lease;
-        try {
-            connection.Exec("BEGIN");
-            for (const auto& item : batch) write(connection, *item);
-            connection.Exec("COMMIT");
-        } catch (const StorageError&) {
-            sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
-            // One bad entry must not fail the others: write them one by one.
-            for (const auto& item : batch) {
-                try {
-                    write(connection, *item);
-                } catch (const StorageError&) {
-                    item->error = std::current_exception();
-                }
+    try {
+        connection.Exec("BEGIN");
+        for (const auto& item : batch) write(connection, *item);
+        connection.Exec("COMMIT");
+    } catch (const StorageError&) {
+        sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        // One bad entry must not fail the others: write them one by one.
+        for (const auto& item : batch) {
+            try {
+                write(connection, *item);
+            } catch (const StorageError&) {
+                item->error = std::current_exception();
             }
         }
-        for (const auto& item : batch) item->done = true;
     }
-    if (mine->error) std::rethrow_exception(mine->error);
 }
 
 std::vector<BoardEntry> SqliteStorage::Board(const std::string& statistic, int start, int count) {
@@ -383,6 +397,54 @@ std::vector<ReportCount> SqliteStorage::TopReports(int limit) {
     std::vector<ReportCount> counts;
     while (query.Step()) counts.push_back(ReportCount{query.Text(0), query.Int(1)});
     return counts;
+}
+
+bool SqliteStorage::AddEvents(const std::string& playerId, const std::string& batch, const std::vector<Event>& events,
+                              std::int64_t now) {
+    Lease lease(*this);
+    std::lock_guard write(writeMutex_);
+    Connection& connection = *lease;
+    connection.Exec("BEGIN");
+    try {
+        Query claim(connection,
+                    "INSERT INTO event_batches (player_id, batch, received_at) VALUES (?, ?, ?) "
+                    "ON CONFLICT (player_id, batch) DO NOTHING");
+        claim.Bind(playerId).Bind(batch).Bind(now).Run();
+        const bool fresh = claim.Changes() == 1;
+        if (fresh) {
+            for (const Event& event : events) {
+                Query(connection,
+                      "INSERT INTO events (player_id, batch, name, time, params, received_at) "
+                      "VALUES (?, ?, ?, ?, ?, ?)")
+                    .Bind(playerId)
+                    .Bind(batch)
+                    .Bind(event.name)
+                    .Bind(event.time)
+                    .Bind(event.params)
+                    .Bind(now)
+                    .Run();
+            }
+        }
+        connection.Exec("COMMIT");
+        return fresh;
+    } catch (...) {
+        sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+std::vector<StoredEvent> SqliteStorage::RecentEvents(int limit) {
+    Lease lease(*this);
+    Query query(*lease,
+                "SELECT player_id, batch, name, time, params, received_at FROM events "
+                "ORDER BY id DESC LIMIT ?");
+    query.Bind(std::int64_t{limit});
+    std::vector<StoredEvent> events;
+    while (query.Step()) {
+        events.push_back(StoredEvent{query.Text(0), query.Text(1), Event{query.Text(2), query.Text(3), query.Text(4)},
+                                     query.Int(5)});
+    }
+    return events;
 }
 
 }  // namespace vorna::server

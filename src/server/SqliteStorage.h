@@ -1,8 +1,9 @@
 // Storage in one SQLite file (write-ahead log), the embedded default. Reads run in
 // parallel on pooled connections; writes of this process take turns, so they never wait
-// on each other inside SQLite's lock. Statistics posted at the same moment are committed
-// together, and the log is folded into the file by a thread of its own, so no request
-// pays for a checkpoint.
+// on each other inside SQLite's lock. Statistics are queued: the first caller to find no
+// one writing commits the queue in one transaction, again and again until it is empty,
+// and each of the others wakes on its own once its value is committed. The log is
+// folded into the file by a thread of its own, so no request pays for a checkpoint.
 #pragma once
 
 #include <condition_variable>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/ConnectionPool.h"
 #include "server/Storage.h"
 
 struct sqlite3;
@@ -45,6 +47,9 @@ public:
     void AddReport(const std::string& playerId, const std::string& car, const std::string& reason,
                    std::int64_t now) override;
     std::vector<ReportCount> TopReports(int limit) override;
+    bool AddEvents(const std::string& playerId, const std::string& batch, const std::vector<Event>& events,
+                   std::int64_t now) override;
+    std::vector<StoredEvent> RecentEvents(int limit) override;
 
     struct Connection;
 
@@ -53,13 +58,15 @@ private:
     struct PendingStatistic;
     std::unique_ptr<Connection> Open() const;
     void Checkpoints(std::stop_token stop);
+    // Commits the batch, setting the error of each entry that could not be written.
+    void WriteStatistics(const std::vector<std::shared_ptr<PendingStatistic>>& batch);
 
     std::filesystem::path file_;
-    std::mutex poolMutex_;
-    std::vector<std::unique_ptr<Connection>> idle_;
+    ConnectionPool<Connection> pool_;
     std::mutex writeMutex_;
     std::mutex pendingMutex_;
     std::vector<std::shared_ptr<PendingStatistic>> pending_;
+    bool writing_ = false;  // a thread is writing what is queued
     std::mutex checkpointMutex_;
     std::condition_variable_any checkpointWake_;
     std::jthread checkpointer_;  // last: stopped before the rest goes

@@ -42,6 +42,20 @@ struct ReportCount {
     std::int64_t players = 0;  // distinct players who reported it
 };
 
+// One analytics event as the client sent it; `params` is a JSON object's text.
+struct Event {
+    std::string name;
+    std::string time;  // ISO 8601, UTC
+    std::string params;
+};
+
+struct StoredEvent {
+    std::string playerId;
+    std::string batch;
+    Event event;
+    std::int64_t receivedAt = 0;
+};
+
 struct UserDatum {
     std::string value;
     bool isPublic = false;
@@ -77,6 +91,13 @@ public:
     virtual void AddReport(const std::string& playerId, const std::string& car, const std::string& reason,
                            std::int64_t now) = 0;
     [[nodiscard]] virtual std::vector<ReportCount> TopReports(int limit) = 0;
+
+    // Stores the batch and its events together; false, storing nothing, when this player
+    // already sent a batch with this id.
+    [[nodiscard]] virtual bool AddEvents(const std::string& playerId, const std::string& batch,
+                                         const std::vector<Event>& events, std::int64_t now) = 0;
+    // Newest first.
+    [[nodiscard]] virtual std::vector<StoredEvent> RecentEvents(int limit) = 0;
 };
 
 }  // namespace vorna::server

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace vorna::server {
 namespace {
@@ -50,8 +51,8 @@ long Utf8Length(std::string_view text) {
     return count;
 }
 
-bool ValidDisplayName(std::string_view name) {
-    long count = 0;
+bool ValidName(std::string_view name, std::size_t maxChars) {
+    std::size_t count = 0;
     for (std::size_t i = 0; i < name.size();) {
         const long cp = DecodeAt(name, i);
         if (cp < 0 || IsControl(cp)) return false;
@@ -59,7 +60,39 @@ bool ValidDisplayName(std::string_view name) {
         if (cp == 0x2028 || cp == 0x2029 || cp == 0xFEFF) return false;
         ++count;
     }
-    return count >= 1 && static_cast<std::size_t>(count) <= kMaxDisplayName;
+    return count >= 1 && count <= maxChars;
+}
+
+bool ValidDisplayName(std::string_view name) { return ValidName(name, kMaxDisplayName); }
+
+bool ValidUtcTime(std::string_view text) {
+    const auto digits = [&](std::size_t from, std::size_t count, int low, int high) {
+        if (from + count > text.size()) return false;
+        int value = 0;
+        for (std::size_t i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9') return false;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value >= low && value <= high;
+    };
+    const auto at = [&](std::size_t i, char c) { return i < text.size() && text[i] == c; };
+    if (!digits(0, 4, 0, 9999) || !at(4, '-') || !digits(5, 2, 1, 12) || !at(7, '-') || !at(10, 'T') ||
+        !digits(11, 2, 0, 23) || !at(13, ':') || !digits(14, 2, 0, 59) || !at(16, ':') || !digits(17, 2, 0, 60)) {
+        return false;
+    }
+    const int year = std::stoi(std::string(text.substr(0, 4)));
+    const int month = std::stoi(std::string(text.substr(5, 2)));
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (!digits(8, 2, 1, kDays[month - 1] + (month == 2 && leap ? 1 : 0))) return false;
+    std::size_t i = 19;
+    if (at(i, '.')) {
+        const std::size_t first = ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        if (i == first || i - first > 9) return false;
+    }
+    const std::string_view zone = text.substr(i);
+    return zone == "Z" || zone == "+00:00";
 }
 
 bool ValidEmail(std::string_view email) {

@@ -1,4 +1,4 @@
-// The vorna-server program: its command line, the reports listing, restarts, and several
+// The vorna-server program: its command line, the reports and events listings, restarts, and several
 // processes serving one PostgreSQL database.
 #include "ServerHarness.h"
 
@@ -18,7 +18,9 @@ TEST(ServerProgram, HelpAndBadOptions) {
                                                 {"--listen", "nowhere"},
                                                 {"--listen", "127.0.0.1:70000"},
                                                 {"--threads"},
-                                                {"reports", "--listen", "1.2.3.4:5"}}) {
+                                                {"reports", "--listen", "1.2.3.4:5"},
+                                                {"events", "--limit", "0"},
+                                                {"events", "--limit", "1001"}}) {
         EXPECT_EQ(ServerProcess(bad, false).Finish(&out, &err), 2) << bad[0];
         EXPECT_NE(err.find("usage:"), std::string::npos);
     }
@@ -55,6 +57,21 @@ TEST_P(Processes, DataOutlivesTheProcessAndReportsListTheMostReportedCars) {
     EXPECT_EQ(out, "2\tArdea 2\n1\tKestrel GT\n");
     EXPECT_EQ(ServerProcess({"reports", "--db", db, "--limit", "1"}, false).Finish(&out), 0);
     EXPECT_EQ(out, "2\tArdea 2\n");
+}
+
+TEST_P(Processes, EventsListTheNewestFirst) {
+    const auto [a, ta] = B().NewPlayer("a@auto.example");
+    const nlohmann::json events = {
+        {{"name", "first"}, {"time", "2026-12-24T05:40:23Z"}, {"params", {{"tab", "a\tb"}}}},
+        {{"name", "second"}, {"time", "2026-12-24T05:40:24Z"}, {"params", nlohmann::json::object()}}};
+    ASSERT_EQ(B().Post("/v1/events", {{"batch", "b1"}, {"events", events}}, ta).status, 200);
+    std::string out;
+    EXPECT_EQ(ServerProcess({"events", "--db", B().DbAddress()}, false).Finish(&out), 0);
+    // One line each: the parameters stay JSON, so a tab in them cannot split a line.
+    EXPECT_EQ(out, "2026-12-24T05:40:24Z\t" + a + "\tsecond\t{}\n2026-12-24T05:40:23Z\t" + a +
+                       "\tfirst\t{\"tab\":\"a\\tb\"}\n");
+    EXPECT_EQ(ServerProcess({"events", "--db", B().DbAddress(), "--limit", "1"}, false).Finish(&out), 0);
+    EXPECT_EQ(out, "2026-12-24T05:40:24Z\t" + a + "\tsecond\t{}\n");
 }
 
 TEST_P(Processes, ADatabaseFromANewerServerIsRefused) {

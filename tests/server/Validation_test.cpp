@@ -32,6 +32,37 @@ TEST(DisplayName, TenCharactersOfCleanUtf8) {
     for (const Case& c : cases) EXPECT_EQ(ValidDisplayName(c.name), c.valid) << c.name;
 }
 
+TEST(UtcTime, SecondsAndAnOptionalFractionInUtc) {
+    struct Case {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"2026-12-24T05:40:23Z", true},
+        {"2026-12-24T05:40:23.5Z", true},
+        {"2026-12-24T05:40:23.123456789+00:00", true},
+        {"2024-02-29T23:59:59Z", true},  // a leap year
+        {"2026-02-29T00:00:00Z", false},
+        {"2100-02-29T00:00:00Z", false},  // not one
+        {"2000-02-29T00:00:00Z", true},   // but this is
+        {"2026-13-01T00:00:00Z", false},
+        {"2026-04-31T00:00:00Z", false},
+        {"2026-12-24T24:00:00Z", false},
+        {"2026-12-24T05:60:00Z", false},
+        {"2026-12-24T05:40:23", false},  // local time
+        {"2026-12-24T05:40:23+01:00", false},
+        {"2026-12-24T05:40:23.Z", false},
+        {"2026-12-24T05:40:23.1234567890Z", false},
+        {"2026-12-24t05:40:23z", false},
+        {"2026-12-24T05:40Z", false},
+        {"2026-12-24", false},
+        {"", false},
+        {"2026-12-24T05:40:23Z ", false},
+        {"+026-12-24T05:40:23Z", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ValidUtcTime(c.text), c.valid) << c.text;
+}
+
 TEST(Utf8Length, CountsCodePointsNotBytes) {
     EXPECT_EQ(Utf8Length("abc"), 3);
     EXPECT_EQ(Utf8Length("\xE6\x97\xA5\xE6\x9C\xAC"), 2);

@@ -22,6 +22,14 @@ int ListReports(Storage& storage, int limit) {
     return 0;
 }
 
+int ListEvents(Storage& storage, int limit) {
+    for (const StoredEvent& stored : storage.RecentEvents(limit)) {
+        std::printf("%s\t%s\t%s\t%s\n", stored.event.time.c_str(), stored.playerId.c_str(), stored.event.name.c_str(),
+                    stored.event.params.c_str());
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,8 +55,9 @@ int main(int argc, char** argv) {
     try {
         auto storage = OpenStorage(options.db);
         if (options.mode == ServerOptions::Mode::Reports) {
-            return ListReports(*storage, options.reportLimit);
+            return ListReports(*storage, options.listLimit);
         }
+        if (options.mode == ServerOptions::Mode::Events) return ListEvents(*storage, options.listLimit);
         Service service(*storage, options.service);
         HttpServer server(service, options.listen);
         server.Start();
