@@ -77,7 +77,12 @@ void PopIn(const Ref<GameObject>& popup) {
 
 void ReportManager::Start() { BlockCanvas(true); }
 
-void ReportManager::Update() { ReportQueue::Pump(Time::time()); }
+void ReportManager::Update() {
+    // Once a second is soon enough for a report, and spares the store a read every frame.
+    if (Time::time() < nextPump_) return;
+    nextPump_ = Time::time() + 1;
+    ReportQueue::Pump(Time::time());
+}
 
 void ReportManager::BlockCanvas(bool blocked) {
     if (CanvasGroup* g = canvasGroup.get()) {

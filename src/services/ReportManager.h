@@ -43,6 +43,7 @@ private:
     void BlockCanvas(bool blocked);
     SequenceHandle closing_ = 0;
     SequenceHandle unblocking_ = 0;
+    double nextPump_ = 0;
 };
 
 }  // namespace vorna

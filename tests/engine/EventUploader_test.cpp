@@ -198,5 +198,14 @@ TEST_F(EventUploaderTest, EventsReportedByTheGameArriveWithTheirParameters) {
     EXPECT_EQ(server.seen().stored, (std::vector<std::string>{"Report mistake", "INT ADS Watched"}));
 }
 
+TEST(AnalyticsKey, OnlyTheUsualUuidFormIsAccepted) {
+    for (const char* good : {"4f6a2c1e-9b3d-4e8a-a7c5-2d1f0b9e8c73", "ABCDEF01-2345-6789-abcd-ef0123456789"})
+        EXPECT_TRUE(Analytics::IsApiKey(good)) << good;
+    for (const char* bad : {"", "4f6a2c1e9b3d4e8aa7c52d1f0b9e8c73", "4f6a2c1e-9b3d-4e8a-a7c5-2d1f0b9e8c7",
+                            "4f6a2c1e-9b3d-4e8a-a7c5-2d1f0b9e8c733", "4f6a2c1e-9b3d-4e8a-a7c5_2d1f0b9e8c73",
+                            "4f6a2c1g-9b3d-4e8a-a7c5-2d1f0b9e8c73"})
+        EXPECT_FALSE(Analytics::IsApiKey(bad)) << bad;
+}
+
 }  // namespace
 }  // namespace vorna

@@ -123,7 +123,7 @@ TEST_F(ReportFlow, AReportWaitsForTheBackendAndLeavesOnceSignedIn) {
                                 [](const BackendError& e) { ADD_FAILURE() << e.Report(); });
     Settle(h);
     ASSERT_TRUE(Backend::Client()->IsLoggedIn());
-    Settle(h);  // the next frame sends it
+    h.Wait(1.1);  // the scene looks again within a second
     Settle(h);
     EXPECT_EQ(ReportQueue::Pending(), 0);
     EXPECT_TRUE(Log::Contains("Report sent"));

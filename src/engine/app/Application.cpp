@@ -144,6 +144,7 @@ bool Application::Init(std::string& error) {
     Secrets::Attach(secrets_.get());
     StartBackend();
     Analytics::SetLogFile(profile / "analytics.jsonl");
+    Analytics::Activate(Settings::Get("analyticsApiKey"));
     Analytics::RefreshConsent();
     if (backend_)
         uploader_ =

@@ -157,7 +157,12 @@ struct EventUploader::State {
         pendingEnd = endLine;
         pendingOffset = endOffset;
         if (events.empty()) return Done();  // only damaged lines: nothing to send
-        if (!fixed && !SaveMark()) return;  // sent only with its range on disk
+        if (!fixed && !SaveMark()) {
+            // Sent only with its range on disk; try again after a while.
+            pendingEnd = pendingOffset = 0;
+            retryAt = now + retryWait;
+            return;
+        }
         const std::string batch = install + "-" + std::to_string(sent + 1) + "-" + std::to_string(pendingEnd);
         sending = true;
         std::weak_ptr<State> weak = self;

@@ -1,12 +1,14 @@
 #include "engine/platform/Analytics.h"
 
 #include <atomic>
+#include <cctype>
 #include <ctime>
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "engine/core/Log.h"
 #include "engine/core/RecentList.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
@@ -46,6 +48,24 @@ void EndOpenLine(const std::filesystem::path& file) {
     if (last != '\n') std::ofstream(file, std::ios::app | std::ios::binary) << '\n';
 }
 }  // namespace
+
+bool Analytics::IsApiKey(std::string_view key) {
+    if (key.size() != 36) return false;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? key[i] != '-' : !std::isxdigit(static_cast<unsigned char>(key[i]))) return false;
+    }
+    return true;
+}
+
+bool Analytics::Activate(std::string_view apiKey) {
+    if (!IsApiKey(apiKey)) {
+        Log::Warning("Analytics key of this build is not a UUID: \"" + std::string(apiKey) + "\"");
+        return false;
+    }
+    Log::Info("Analytics activated");
+    return true;
+}
 
 void Analytics::SetLogFile(std::filesystem::path file) {
     std::lock_guard lock(S().mutex);

@@ -18,6 +18,10 @@ struct AnalyticsEvent {
 
 class Analytics {
 public:
+    // At start: checks the service key of the build (a UUID, 8-4-4-4-12 hexadecimal digits);
+    // false with a warning when it has another form. Events are kept either way.
+    static bool Activate(std::string_view apiKey);
+    [[nodiscard]] static bool IsApiKey(std::string_view key);
     // Main thread, at start: where the lines go. The calling thread counts as the main thread.
     static void SetLogFile(std::filesystem::path file);
     // The preference whose presence means the player agreed; empty records everything.
