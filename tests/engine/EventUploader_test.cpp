@@ -24,6 +24,7 @@ using test::EventsResponder;
 class EventUploaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Analytics::SetConsentKey("");  // consent has its own tests with the game's key
         static int counter = 0;
         dir_ = fs::path(::testing::TempDir()) /
                ("vorna-upload-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
@@ -188,7 +189,6 @@ TEST_F(EventUploaderTest, EventsReportedByTheGameArriveWithTheirParameters) {
     EventsResponder server;
     BackendClient client(server.url());
     LogIn(client);
-    Analytics::SetConsentKey("");
     Analytics::SetLogFile(log_);
     Analytics::Report("Report mistake", R"({"mode":"Mode [Year]","car_1":"3","car_2":"17"})");
     Analytics::Report("INT ADS Watched");
@@ -196,6 +196,20 @@ TEST_F(EventUploaderTest, EventsReportedByTheGameArriveWithTheirParameters) {
     EventUploader uploader(log_, mark_, &client);
     Drain(uploader, client, 0);
     EXPECT_EQ(server.seen().stored, (std::vector<std::string>{"Report mistake", "INT ADS Watched"}));
+}
+
+TEST_F(EventUploaderTest, NothingLeavesWhileTheConsentIsAbsent) {
+    EventsResponder server;
+    BackendClient client(server.url());
+    LogIn(client);
+    Append(3);
+    EventUploader uploader(log_, mark_, &client);
+    Analytics::SetConsentKey("consent_for_this_test");  // no preferences here: absent
+    Drain(uploader, client, 0);
+    EXPECT_EQ(server.seen().requests, 0);
+    Analytics::SetConsentKey("");
+    Drain(uploader, client, 0);
+    EXPECT_EQ(server.seen().stored, Names(1, 3));
 }
 
 TEST(AnalyticsKey, OnlyTheUsualUuidFormIsAccepted) {

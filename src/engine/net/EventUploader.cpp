@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/BackendClient.h"
+#include "engine/platform/Analytics.h"
 
 namespace vorna {
 namespace fs = std::filesystem;
@@ -135,7 +136,8 @@ struct EventUploader::State {
     }
 
     void Pump(const std::shared_ptr<State>& self) {
-        if (sending || !client || !client->IsLoggedIn() || now < retryAt) return;
+        // Lines kept while the player agreed stay home once the consent is withdrawn.
+        if (sending || !client || !client->IsLoggedIn() || now < retryAt || !Analytics::Consented()) return;
         std::error_code ec;
         const std::uint64_t size = fs::exists(log, ec) ? fs::file_size(log, ec) : 0;
         if (ec) return;

@@ -26,8 +26,8 @@ public:
     EventUploader& operator=(const EventUploader&) = delete;
 
     // Main thread, every frame (`now` in seconds of the game clock): sends the next batch
-    // when there are new lines, the player is signed in, nothing is on its way and the
-    // wait after a failure is over.
+    // when there are new lines, the player is signed in and consents, nothing is on its way
+    // and the wait after a failure is over.
     void Pump(double now);
     bool Sending() const;
     // Lines of the log the backend has (or refused for good).
