@@ -30,6 +30,7 @@ inline constexpr const char* SoundOff = "SoundOff";
 inline constexpr const char* GdprOn = "gdpr_on";
 inline constexpr const char* GdprAccept = "gdpr_accept";
 inline constexpr const char* PushShow = "PushShow";
+inline constexpr const char* PendingReports = "PendingReports";  // reports not yet taken by the backend
 
 // Duel and royale
 inline constexpr const char* PvPBotId = "PvPBotId";

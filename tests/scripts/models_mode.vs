@@ -22,9 +22,11 @@ expect sprite Canvas/Game/Car_2/Photo == images/level_1/2
 press AnswerModelsManager.ChooseCar(1)
 expect Params.guess == false
 wait 3.5
-# the report control is in place; until reports exist it only says so in the log
+# the report control opens the report pop-up; back closes it and the question stays
 press GameModelsManager.ReportMistake
-expect log contains "Reporting a question"
+expect active ReportCanvas/ReportPopup == true
+key back
+expect active ReportCanvas/ReportPopup == false
 expect scene == Game_Models
 press AnswerModelsManager.ChooseCar(1)
 expect Params.guess == true

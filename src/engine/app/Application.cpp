@@ -20,6 +20,7 @@
 #include "engine/io/SceneLoader.h"
 #include "engine/locale/Localization.h"
 #include "engine/net/BackendClient.h"
+#include "engine/net/EventUploader.h"
 #include "engine/net/LocalBackend.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Analytics.h"
@@ -45,7 +46,8 @@ fs::path BuiltInAssets() { return BuiltInData().assets; }
 // Files of ours in a profile; a fresh profile removes exactly these.
 constexpr const char* kProfileFiles[] = {"prefs.sqlite3",   "prefs.sqlite3-wal",   "prefs.sqlite3-shm",
                                          "secrets",         "analytics.jsonl",     "receipts.json",
-                                         "backend.sqlite3", "backend.sqlite3-wal", "backend.sqlite3-shm"};
+                                         "backend.sqlite3", "backend.sqlite3-wal", "backend.sqlite3-shm",
+                                         "analytics.sent",  "analytics.sent.tmp"};
 // Beyond any request's own timeout: a headless frame never waits for ever.
 constexpr double kLongestWebWait = 60;
 }  // namespace
@@ -54,6 +56,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {}
 
 Application::~Application() {
     Backend::Attach(nullptr);
+    uploader_.reset();
     backend_.reset();
     localBackend_.reset();
     Secrets::Attach(nullptr);
@@ -141,6 +144,11 @@ bool Application::Init(std::string& error) {
     Secrets::Attach(secrets_.get());
     StartBackend();
     Analytics::SetLogFile(profile / "analytics.jsonl");
+    Analytics::Activate(Settings::Get("analyticsApiKey"));
+    Analytics::RefreshConsent();
+    if (backend_)
+        uploader_ =
+            std::make_unique<EventUploader>(profile / "analytics.jsonl", profile / "analytics.sent", backend_.get());
     std::string storeError;
     store_ = LocalReceiptStore::Open(prefs_->file(), &storeError);
     if (!store_) Log::Warning(storeError);
@@ -196,6 +204,7 @@ bool Application::LoadFirstScene(const std::string& name, std::string& error) {
 
 void Application::Frame() {
     world_->Step(options_.step);
+    if (uploader_) uploader_->Pump(Time::time());
     WebRequest::AwaitResults(kLongestWebWait);
 }
 
@@ -270,6 +279,7 @@ int Application::RunWindow() {
     while (!world_->quitRequested()) {
         if (!window.PollEvents(*events_, *world_)) break;
         world_->Step(dt);
+        if (uploader_) uploader_->Pump(Time::time());
         int w = 0, h = 0;
         window.DrawableSize(&w, &h);
         renderer_->builder().Build(*world_, w, h, frame);

@@ -41,6 +41,8 @@ struct AppOptions {
 bool ParseCommandLine(int argc, const char* const* argv, AppOptions& out, std::string& error);
 const char* Usage();
 
+class EventUploader;
+
 class Application {
 public:
     explicit Application(AppOptions options);
@@ -84,6 +86,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<LocalBackend> localBackend_;
     std::unique_ptr<BackendClient> backend_;
+    std::unique_ptr<EventUploader> uploader_;
 };
 
 }  // namespace vorna

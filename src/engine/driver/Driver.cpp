@@ -611,14 +611,14 @@ Json Driver::Dump(bool sinceLast) {
     for (std::size_t k = sinceLast ? Audio::PlayedIndexAfter(soundMark_) : 0; k < played.size(); ++k)
         sounds.push_back(played[k]);
     d["sounds"] = std::move(sounds);
-    const auto& events = Analytics::Events();
+    const auto events = Analytics::Events();
     Json analytics = Json::array();
-    for (std::size_t k = sinceLast ? std::min(analyticsMark_, events.size()) : 0; k < events.size(); ++k)
+    for (std::size_t k = sinceLast ? Analytics::IndexAfter(analyticsMark_) : 0; k < events.size(); ++k)
         analytics.push_back({{"event", events[k].event}, {"params", events[k].params}});
     d["analytics"] = std::move(analytics);
     logMark_ = Log::Total();
     soundMark_ = Audio::PlayedTotal();
-    analyticsMark_ = events.size();
+    analyticsMark_ = Analytics::Total();
     return d;
 }
 

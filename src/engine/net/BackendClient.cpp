@@ -291,4 +291,31 @@ void BackendClient::UpdateStatistic(const std::string& name, std::int32_t value,
         std::move(fail));
 }
 
+void BackendClient::SendEvents(const std::string& batchId, const std::string& eventsJson, Done<EventBatchResult> ok,
+                               Failed fail) {
+    Json body = {{"batch", batchId}, {"events", Json::parse(eventsJson, nullptr, false)}};
+    Send(
+        "POST", "/v1/events", body.dump(-1, ' ', false, Json::error_handler_t::replace),
+        [ok](const Reply& r) {
+            EventBatchResult result;
+            if (r.body.is_object()) {
+                result.accepted = r.body.value("accepted", 0);
+                result.duplicate = r.body.value("duplicate", false);
+            }
+            if (ok) ok(result);
+        },
+        std::move(fail));
+}
+
+void BackendClient::SendReport(const std::string& car, const std::string& reason, Ok ok, Failed fail) {
+    Json body = {{"car", car}};
+    if (!reason.empty()) body["reason"] = reason;
+    Send(
+        "POST", "/v1/reports", body.dump(-1, ' ', false, Json::error_handler_t::replace),
+        [ok](const Reply&) {
+            if (ok) ok();
+        },
+        std::move(fail));
+}
+
 }  // namespace vorna

@@ -42,6 +42,11 @@ struct LeaderboardEntry {
     std::int32_t value = 0;
 };
 
+struct EventBatchResult {
+    int accepted = 0;
+    bool duplicate = false;  // the server had this batch already
+};
+
 class BackendClient {
 public:
     template <class T>
@@ -72,6 +77,10 @@ public:
     void GetLeaderboard(const std::string& statistic, int start, int maxCount, Done<std::vector<LeaderboardEntry>> ok,
                         Failed fail);
     void UpdateStatistic(const std::string& name, std::int32_t value, Ok ok, Failed fail);
+    // `eventsJson`: a JSON array of {"name", "time", "params"}; the same `batchId` sent again
+    // is answered as a duplicate and stored once.
+    void SendEvents(const std::string& batchId, const std::string& eventsJson, Done<EventBatchResult> ok, Failed fail);
+    void SendReport(const std::string& car, const std::string& reason, Ok ok, Failed fail);
 
     struct Shared;
 

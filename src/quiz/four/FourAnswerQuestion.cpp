@@ -48,7 +48,7 @@ void FourAnswerQuestion::LoadLevels() {
 
 void FourAnswerQuestion::ReportMistake() {
     AudioManager::PlayIfLive("Button_click");
-    if (!CallOnLive("ReportManager", "SendReport")) Log::Info("Reporting a question is not part of this build yet");
+    if (!CallOnLive("ReportManager", "ShowReport")) Log::Warning("This scene has no report pop-up");
 }
 
 }  // namespace vorna

@@ -25,7 +25,7 @@ public:
     void CanvasUnBlock() { block_.Unblock(canvasUI); }
     void NextQestion(float time);
     void LoadLevels();
-    // The report control; the report service binds here once it exists.
+    // The report control: opens the scene's report pop-up.
     void ReportMistake();
 
     // Builds and shows a question; false when none could be drawn.

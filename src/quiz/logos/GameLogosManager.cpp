@@ -81,6 +81,8 @@ bool GameLogosManager::PrepareLogosLevel() {
     if (Image* logo = logoImage.get())
         logo->SetSprite("images/car_logos/" + std::to_string(ids[static_cast<std::size_t>(a)]));
     Params::correctLogoAnswer = a;
+    Params::car_index_1 = ids[static_cast<std::size_t>(a)];  // the logo a report is about
+    Params::car_index_2 = 0;
     SetTransform();
     SetText(levelCount, std::to_string(Params::levelLogosCount));
     SetText(questionCount, std::to_string(Params::currentLogosQuestion) + "/" + std::to_string(kQuestions));

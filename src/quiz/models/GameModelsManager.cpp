@@ -46,6 +46,8 @@ bool GameModelsManager::PrepareModelsLevel() {
     const int a = Random::Range(0, 4);
     SetText(model_name, CsvModelsManager::Find_id(std::to_string(ids[static_cast<std::size_t>(a)]))->name);
     Params::correctModelAnswer = a;
+    Params::car_index_1 = ids[static_cast<std::size_t>(a)];  // the car a report is about
+    Params::car_index_2 = 0;
     const Ref<Image>* cars[] = {&Car_1, &Car_2, &Car_3, &Car_4};
     for (int i = 0; i < 4; ++i) ShowCarPhoto(*cars[i], std::to_string(ids[static_cast<std::size_t>(i)]));
     ShowQuestion();

@@ -214,7 +214,7 @@ void GameHpManager::LoadLevels() {
 
 void GameHpManager::ReportMistake() {
     AudioManager::PlayIfLive("Button_click");
-    if (!CallOnLive("ReportManager", "SendReport")) Log::Info("Reporting a question is not part of this build yet");
+    if (!CallOnLive("ReportManager", "ShowReport")) Log::Warning("This scene has no report pop-up");
 }
 
 }  // namespace vorna

@@ -64,6 +64,8 @@ bool GamePuzzleManager::PreparePuzzleLevel() {
     const int a = Random::Range(0, 4);
     ShowCarPhoto(Car_1, std::to_string(ids[static_cast<std::size_t>(a)]));
     Params::correctPuzzleAnswer = a;
+    Params::car_index_1 = ids[static_cast<std::size_t>(a)];  // the car a report is about
+    Params::car_index_2 = 0;
     const Ref<Text>* names[] = {&carName_1, &carName_2, &carName_3, &carName_4};
     const Ref<Text>* years[] = {&year_1, &year_2, &year_3, &year_4};
     for (std::size_t i = 0; i < 4; ++i) {
