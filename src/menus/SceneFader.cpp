@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Accessibility.h"
 
 namespace vorna {
 
@@ -24,7 +25,8 @@ Sequence SceneFader::Run(FadeDirection direction, std::string sceneAfter) {
     if (Image* img = fadeOutUIImage.get()) {
         if (!clearing) img->SetEnabled(true);
         float alpha = clearing ? 1.f : 0.f;
-        while (clearing ? alpha >= 0 : alpha <= 1) {
+        // With less motion the fade is a cut.
+        while (!Accessibility::ReducedMotion() && (clearing ? alpha >= 0 : alpha <= 1)) {
             if ((img = fadeOutUIImage.get())) img->color.a = alpha;
             alpha += (clearing ? -1.f : 1.f) * Time::deltaTime() / speed;
             co_await NextFrame();

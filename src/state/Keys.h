@@ -1,6 +1,8 @@
 // Every preference key the game reads or writes, defined once.
 #pragma once
 
+#include "engine/ui/Accessibility.h"
+
 namespace vorna::keys {
 
 // Progress
@@ -30,6 +32,9 @@ inline constexpr const char* SoundOff = "SoundOff";
 inline constexpr const char* GdprOn = "gdpr_on";
 inline constexpr const char* GdprAccept = "gdpr_accept";
 inline constexpr const char* PushShow = "PushShow";
+// Read by the engine on every frame (text size, motion): named there.
+inline constexpr const char* LargeText = Accessibility::kLargeTextKey;
+inline constexpr const char* ReducedMotion = Accessibility::kReducedMotionKey;
 
 // Duel and royale
 inline constexpr const char* PvPBotId = "PvPBotId";

@@ -554,6 +554,20 @@ void AddUiJobs(Jobs& jobs) {
         "images/ui/button.png", [] { return WhiteShape(256, 128, Path().RoundRect(0, 0, 256, 128, 40)); }, true));
     jobs.push_back(PngJob(
         "images/ui/pill.png", [] { return WhiteShape(256, 96, Path().RoundRect(0, 0, 256, 96, 48)); }, true));
+    // The pill with diagonal bands: a score bar that shows a miss by its pattern, not only its colour.
+    jobs.push_back(PngJob(
+        "images/ui/pill_hatched.png",
+        [] {
+            Canvas c(256, 96);
+            const Path pill = Path().RoundRect(0, 0, 256, 96, 48);
+            const Mask inside = c.MakeMask(pill);
+            c.Fill(pill, kWhite, 0.45f);
+            Path bands;
+            for (float x = -96; x < 256; x += 48) bands.Append(Path().Line(x, 96, x + 96, 0, 20));
+            c.Fill(bands, kWhite, 1.0f, &inside);
+            return c;
+        },
+        true));
     jobs.push_back(PngJob(
         "images/ui/circle.png", [] { return WhiteShape(256, 256, Path().Circle(128, 128, 128)); }, true));
     jobs.push_back(PngJob(

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Accessibility.h"
 #include "engine/ui/Canvas.h"
 
 namespace vorna {
@@ -38,7 +39,8 @@ void SceneFade::Fade(const std::string& scene, Color color, float speed) {
 void SceneFade::Update() {
     World& w = TheWorld();
     // Speed 3 covers the screen in about 0.8 s, a higher speed faster.
-    const float step = speed_ / kCoverSecondsAtSpeedOne * Time::deltaTime();
+    // With less motion the fade is a cut: covered in one frame, uncovered in the next.
+    const float step = Accessibility::ReducedMotion() ? 1.f : speed_ / kCoverSecondsAtSpeedOne * Time::deltaTime();
     if (covering_) {
         alpha_ = std::min(1.f, alpha_ + step);
         if (alpha_ >= 1 && !loaded_) {
