@@ -25,9 +25,9 @@ Sequence SceneFader::Run(FadeDirection direction, std::string sceneAfter) {
     if (Image* img = fadeOutUIImage.get()) {
         if (!clearing) img->SetEnabled(true);
         float alpha = clearing ? 1.f : 0.f;
-        // With less motion the fade is a cut.
-        while (!Accessibility::ReducedMotion() && (clearing ? alpha >= 0 : alpha <= 1)) {
-            if ((img = fadeOutUIImage.get())) img->color.a = alpha;
+        while (clearing ? alpha >= 0 : alpha <= 1) {
+            // With less motion the fade is a cut at its end: the same time passes, undrawn.
+            if ((img = fadeOutUIImage.get())) img->color.a = Accessibility::ReducedMotion() ? 0.f : alpha;
             alpha += (clearing ? -1.f : 1.f) * Time::deltaTime() / speed;
             co_await NextFrame();
         }

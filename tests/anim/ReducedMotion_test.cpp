@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Effects.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
@@ -111,7 +112,9 @@ TEST_F(ReducedMotion, ClipsCutToTheirPosesAtTheSameMoments) {
                 t += kDt;
             }
             EXPECT_EQ(anim->currentState(), s.state) << reduced << " at " << s.at;
-            if (reduced) EXPECT_FLOAT_EQ(image->color.a, s.alpha) << "at " << s.at;
+            if (reduced) {
+                EXPECT_FLOAT_EQ(image->color.a, s.alpha) << "at " << s.at;
+            }
         }
         for (double hit : panel->GetComponent<MotionProbe>()->hits) eventTimes[reduced].push_back(hit - start);
     }
@@ -182,7 +185,8 @@ TEST(ReducedMotionGame, RuleTimingsStayTheSame) {
     EXPECT_GT(gameOverFrame[0], 3 * 60);
 }
 
-TEST(ReducedMotionGame, FadesAreCuts) {
+TEST(ReducedMotionGame, FadesAreCutsAtTheSameMoments) {
+    int framesToLoad[2] = {};
     for (bool reduced : {false, true}) {
         test::GameHarness h;
         Prefs::SetInt(Accessibility::kReducedMotionKey, reduced ? 1 : 0);
@@ -191,15 +195,21 @@ TEST(ReducedMotionGame, FadesAreCuts) {
         h.Frames(2);
         Image* fade = h.Get<Image>("FadeCanvas/Fade");
         ASSERT_NE(fade, nullptr);
-        // The menu's own fade-in: gone at once, or still covering a little after 0.1 s.
+        // The menu's own fade-in: not drawn at all, or still covering a little.
         EXPECT_EQ(fade->enabled() && fade->color.a > 0, !reduced) << reduced;
-        // The fading scene change: the next scene is there on the following frames.
+        // The fading scene change: the cover is never drawn, the next scene comes as late.
         SceneFade::Fade("Levels", Color{0, 0, 0, 1}, 3);
-        h.Frames(3);
-        EXPECT_EQ(h.world().sceneName() == "Levels", reduced) << reduced;
-        h.Wait(2);
+        while (h.world().sceneName() != "Levels" && framesToLoad[reduced] < 300) {
+            h.Frames(1);
+            ++framesToLoad[reduced];
+            if (reduced)
+                for (Image* cover : h.world().FindObjectsOfType<Image>())
+                    if (cover->gameObject()->name == "SceneFade") EXPECT_EQ(cover->color.a, 0.f);
+        }
         EXPECT_EQ(h.world().sceneName(), "Levels");
     }
+    EXPECT_EQ(framesToLoad[0], framesToLoad[1]);
+    EXPECT_GT(framesToLoad[0], 10);
 }
 
 }  // namespace

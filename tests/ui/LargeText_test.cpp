@@ -74,7 +74,9 @@ TEST(LargeText, GrowsWhereThereIsRoomAndNeverBelowTheNormalSize) {
         Prefs::SetInt(Accessibility::kLargeTextKey, 0);
         EXPECT_EQ(grown.pixelSize, c.expectSize) << c.what;
         EXPECT_GE(grown.pixelSize, normal.pixelSize) << c.what;
-        if (Fits(normal, st)) EXPECT_TRUE(Fits(grown, large)) << c.what;
+        if (Fits(normal, st)) {
+            EXPECT_TRUE(Fits(grown, large)) << c.what;
+        }
     }
 }
 
@@ -111,9 +113,10 @@ TEST(LargeText, EveryScreenStillFitsInEveryLanguage) {
                 const TextLayout grown = LayOutText(Fonts(), u, large);
                 ++checked;
                 if (grown.pixelSize > normal.pixelSize) ++grew;
-                if (Fits(normal, st))
+                if (Fits(normal, st)) {
                     EXPECT_TRUE(Fits(grown, large))
                         << language << " " << scene << " " << o.Path() << " \"" << text << "\" at " << grown.pixelSize;
+                }
                 EXPECT_GE(grown.pixelSize, normal.pixelSize) << language << " " << scene << " " << o.Path();
             });
         }

@@ -561,9 +561,11 @@ void AddUiJobs(Jobs& jobs) {
             Canvas c(256, 96);
             const Path pill = Path().RoundRect(0, 0, 256, 96, 48);
             const Mask inside = c.MakeMask(pill);
-            c.Fill(pill, kWhite, 0.45f);
+            c.Fill(pill, kWhite, 0.35f);
+            // Steep here: the bars stretch the picture wide and flat, which lays the bands at
+            // about 45 degrees on screen.
             Path bands;
-            for (float x = -96; x < 256; x += 48) bands.Append(Path().Line(x, 96, x + 96, 0, 20));
+            for (float x = -24; x < 256; x += 16) bands.Append(Path().Line(x, 96, x + 20, 0, 7));
             c.Fill(bands, kWhite, 1.0f, &inside);
             return c;
         },

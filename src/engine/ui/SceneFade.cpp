@@ -39,8 +39,7 @@ void SceneFade::Fade(const std::string& scene, Color color, float speed) {
 void SceneFade::Update() {
     World& w = TheWorld();
     // Speed 3 covers the screen in about 0.8 s, a higher speed faster.
-    // With less motion the fade is a cut: covered in one frame, uncovered in the next.
-    const float step = Accessibility::ReducedMotion() ? 1.f : speed_ / kCoverSecondsAtSpeedOne * Time::deltaTime();
+    const float step = speed_ / kCoverSecondsAtSpeedOne * Time::deltaTime();
     if (covering_) {
         alpha_ = std::min(1.f, alpha_ + step);
         if (alpha_ >= 1 && !loaded_) {
@@ -55,7 +54,10 @@ void SceneFade::Update() {
             w.Destroy(gameObject());
         }
     }
-    if (Image* img = image_.get()) img->color = {color_.r, color_.g, color_.b, alpha_ * color_.a};
+    // With less motion the fade is a cut from one scene to the next, at the same moment:
+    // the cover keeps its clock but is never drawn.
+    const float shown = Accessibility::ReducedMotion() ? 0.f : alpha_;
+    if (Image* img = image_.get()) img->color = {color_.r, color_.g, color_.b, shown * color_.a};
 }
 
 }  // namespace vorna
