@@ -202,9 +202,12 @@ TEST(ReducedMotionGame, FadesAreCutsAtTheSameMoments) {
         while (h.world().sceneName() != "Levels" && framesToLoad[reduced] < 300) {
             h.Frames(1);
             ++framesToLoad[reduced];
-            if (reduced)
-                for (Image* cover : h.world().FindObjectsOfType<Image>())
-                    if (cover->gameObject()->name == "SceneFade") EXPECT_EQ(cover->color.a, 0.f);
+            if (!reduced) continue;
+            for (Image* cover : h.world().FindObjectsOfType<Image>()) {
+                if (cover->gameObject()->name == "SceneFade") {
+                    EXPECT_EQ(cover->color.a, 0.f);
+                }
+            }
         }
         EXPECT_EQ(h.world().sceneName(), "Levels");
     }
