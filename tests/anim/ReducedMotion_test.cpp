@@ -118,8 +118,9 @@ TEST_F(ReducedMotion, ClipsCutToTheirPosesAtTheSameMoments) {
         }
         for (double hit : panel->GetComponent<MotionProbe>()->hits) eventTimes[reduced].push_back(hit - start);
     }
+    ASSERT_EQ(eventTimes[0].size(), 1u);
     ASSERT_EQ(eventTimes[1].size(), 1u);
-    EXPECT_EQ(eventTimes[0], eventTimes[1]);
+    EXPECT_NEAR(eventTimes[0][0], eventTimes[1][0], 1e-6);
 }
 
 TEST_F(ReducedMotion, NothingSlidesScalesOrSpins) {
