@@ -488,7 +488,8 @@ void Animator::Apply() {
     if (current_ < 0 || targets_.empty()) return;
     const AnimState& s = states[static_cast<std::size_t>(current_)];
     const auto& owners = trackTargets_[static_cast<std::size_t>(current_)];
-    // A looping clip (a spinner, a pulse) holds its first pose instead of moving.
+    // With less motion a clip cuts from pose to pose on its own clock, and a looping one
+    // (a spinner, a pulse) holds its first pose.
     const bool reduced = Accessibility::ReducedMotion();
     for (std::size_t ti = 0; ti < targets_.size(); ++ti) {
         float values[kAnimPropertyCount][4] = {};
