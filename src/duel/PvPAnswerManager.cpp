@@ -11,6 +11,7 @@
 #include "quiz/Effects.h"
 #include "state/Params.h"
 #include "ui/SceneRefs.h"
+#include "ui/Verdict.h"
 
 namespace vorna {
 namespace {
@@ -67,15 +68,20 @@ Text* PvPAnswerManager::SlotText(int slot) const {
     return (AnswersAreNumbers(Params::currentPvPRound) ? captions[i] : lines[i])->get();
 }
 
-void PvPAnswerManager::PaintSlot(int slot, Color c) {
-    if (Text* t = SlotText(slot)) t->color = c;
+void PvPAnswerManager::PaintSlot(int slot, Color c, bool right) {
+    if (Text* t = SlotText(slot)) {
+        t->color = c;
+        MarkText(t, right);
+    }
 }
 
 bool PvPAnswerManager::LiftsCover(int kind) const { return kind == 3 || kind == 4; }
 
 int PvPAnswerManager::CorrectSlot() const { return Params::correctPvpAnswer; }
 
-std::string PvPAnswerManager::Verdict(bool right) const { return Localization::Get(right ? "CORRECT" : "WRONG"); }
+std::string PvPAnswerManager::Verdict(bool right) const {
+    return MarkedVerdict(right, Localization::Get(right ? "CORRECT" : "WRONG"));
+}
 
 bool PvPAnswerManager::MarkAnswer(int index) {
     AudioManager::PlayIfLive("Choose");
@@ -89,15 +95,18 @@ bool PvPAnswerManager::MarkAnswer(int index) {
         AudioManager::PlayIfLive("Correct");
         Trigger(plashkaAnim, "correct");
         Trigger(imageAnim, "show");
-        PaintSlot(index, greenColor);
+        PaintSlot(index, greenColor, true);
         PlaceEffect(fxCorrectAnswer, FxPoint(), {0, 0, 0}, 2.0f);
     } else {
         ShowCorrectAnswer();
         AudioManager::PlayIfLive("Wrong");
         Trigger(plashkaAnim, "wrong");
         Trigger(imageAnim, "wrong");
-        if (Image* bar = progressBar.get()) bar->color = redColor;
-        PaintSlot(index, redColor);
+        if (Image* bar = progressBar.get()) {
+            bar->color = redColor;
+            ShowMissOnBar(bar, true);
+        }
+        PaintSlot(index, redColor, false);
         PlaceEffect(fxWrongAnswer, FxPoint(), {0, 0, 0}, 3.0f);
     }
     SetText(plashkaText, Verdict(right));
@@ -120,7 +129,7 @@ void PvPAnswerManager::ChooseAnswerHp(int index) {
     if (Params::playerAnswered && Params::pvpBotAnswered) NextRound();
 }
 
-void PvPAnswerManager::ShowCorrectAnswer() { PaintSlot(CorrectSlot(), correctAnswer); }
+void PvPAnswerManager::ShowCorrectAnswer() { PaintSlot(CorrectSlot(), correctAnswer, true); }
 
 void PvPAnswerManager::NextRound() {
     // Whoever answers second, or the countdown, closes a round: once.
@@ -135,14 +144,20 @@ void PvPAnswerManager::NextRound() {
 Sequence PvPAnswerManager::NextRoundSequence() {
     co_await Wait(kNextRoundPause);
     for (const Ref<Animator>* a : {&gameScreenAnim, &plashkaAnim, &imageAnim}) Trigger(*a, "idle");
-    if (Image* bar = progressBar.get()) bar->color = greenColor;
-    if (Image* bar = progressBarBot.get()) bar->color = greenColor;
+    for (const Ref<Image>* b : {&progressBar, &progressBarBot})
+        if (Image* bar = b->get()) {
+            bar->color = greenColor;
+            ShowMissOnBar(bar, false);
+        }
     Params::pvpBotAnswered = false;
     Params::playerAnswered = false;
     if (PvPQuestionManager* q = questionManager.get()) q->CanvasUnBlock();
     ++Params::currentPvPRound;
     for (const Ref<Text>* line : {&answer_1, &answer_2, &answer_3, &answer_4})
-        if (Text* t = line->get()) t->color = whiteColor;
+        if (Text* t = line->get()) {
+            t->color = whiteColor;
+            UnmarkText(t);
+        }
     if (PvPQuestionManager* q = questionManager.get()) q->StartQuestion(Params::currentPvPRound);
 }
 

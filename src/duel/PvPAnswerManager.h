@@ -57,7 +57,7 @@ protected:
     virtual int CorrectSlot() const;
     virtual std::string Verdict(bool right) const;
     virtual bool LiftsCover(int kind) const;
-    void PaintSlot(int slot, Color c);
+    void PaintSlot(int slot, Color c, bool right);
 
 private:
     Text* SlotText(int slot) const;

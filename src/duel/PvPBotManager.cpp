@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "state/Params.h"
 #include "ui/SceneRefs.h"
+#include "ui/Verdict.h"
 
 namespace vorna {
 
@@ -41,7 +42,10 @@ void PvPBotManager::BotAnswer() {
         fill_ = StartSequence(FillBars(progressBarBotBg, progressBotBar, Params::pvpBotScore));
     } else {
         Params::pvpBotAnswered = true;
-        if (Image* bar = progressBotBar.get()) bar->color = redColor;
+        if (Image* bar = progressBotBar.get()) {
+            bar->color = redColor;
+            ShowMissOnBar(bar, true);
+        }
     }
     if (Params::pvpBotAnswered && Params::playerAnswered)
         if (PvPAnswerManager* a = answerManager.get()) a->NextRound();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Accessibility.h"
 
 namespace vorna {
 
@@ -25,7 +26,8 @@ Sequence SceneFader::Run(FadeDirection direction, std::string sceneAfter) {
         if (!clearing) img->SetEnabled(true);
         float alpha = clearing ? 1.f : 0.f;
         while (clearing ? alpha >= 0 : alpha <= 1) {
-            if ((img = fadeOutUIImage.get())) img->color.a = alpha;
+            // With less motion the fade is a cut at its end: the same time passes, undrawn.
+            if ((img = fadeOutUIImage.get())) img->color.a = Accessibility::ReducedMotion() ? 0.f : alpha;
             alpha += (clearing ? -1.f : 1.f) * Time::deltaTime() / speed;
             co_await NextFrame();
         }

@@ -14,6 +14,7 @@
 #include "state/Params.h"
 #include "state/PlayerStats.h"
 #include "ui/SceneRefs.h"
+#include "ui/Verdict.h"
 
 namespace vorna {
 
@@ -42,7 +43,7 @@ void RoyaleAnswerManager::Start() {
 
 int RoyaleAnswerManager::CorrectSlot() const { return Params::correctRoyaleAnswer; }
 
-std::string RoyaleAnswerManager::Verdict(bool right) const { return right ? "CORRECT" : "WRONG"; }
+std::string RoyaleAnswerManager::Verdict(bool right) const { return MarkedVerdict(right, right ? "CORRECT" : "WRONG"); }
 
 bool RoyaleAnswerManager::LiftsCover(int kind) const { return kind == 2; }
 
@@ -124,7 +125,10 @@ Sequence RoyaleAnswerManager::NextRoundSequence() {
     ++Params::currentRoyaleRound;
     SetText(poolText, std::to_string(Params::royalePoolPrize));
     for (const Ref<Text>* line : {&answer_1, &answer_2, &answer_3, &answer_4})
-        if (Text* t = line->get()) t->color = whiteColor;
+        if (Text* t = line->get()) {
+            t->color = whiteColor;
+            UnmarkText(t);
+        }
     if (auto* q = dynamic_cast<RoyaleQuestionManager*>(questionManager.get())) q->StartRound();
 }
 

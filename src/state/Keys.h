@@ -1,6 +1,8 @@
 // Every preference key the game reads or writes, defined once.
 #pragma once
 
+#include "engine/ui/Accessibility.h"
+
 namespace vorna::keys {
 
 // Progress
@@ -31,6 +33,9 @@ inline constexpr const char* GdprOn = "gdpr_on";
 inline constexpr const char* GdprAccept = "gdpr_accept";
 inline constexpr const char* PushShow = "PushShow";
 inline constexpr const char* PendingReports = "PendingReports";  // reports not yet taken by the backend
+// Read by the engine on every frame (text size, motion): named there.
+inline constexpr const char* LargeText = Accessibility::kLargeTextKey;
+inline constexpr const char* ReducedMotion = Accessibility::kReducedMotionKey;
 
 // Duel and royale
 inline constexpr const char* PvPBotId = "PvPBotId";

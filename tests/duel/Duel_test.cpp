@@ -19,6 +19,7 @@
 #include "engine/core/Settings.h"
 #include "engine/net/WebRequest.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Accessibility.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -337,7 +338,31 @@ TEST_F(DuelTest, AWrongAnswerPaintsTheChosenAndTheRightSlotAndScoresNothing) {
         EXPECT_FALSE(Params::guess);
         EXPECT_EQ(Params::pvpPlayerScore, 0);
         EXPECT_EQ(h.Get<Image>("Canvas/Game/PlayerSide/Bar")->color, a->redColor);
+        // Not by colour alone: a cross, a tick and a hatched bar.
+        EXPECT_TRUE(h.Get<Text>(path(wrong))->text.starts_with("\u2718 ")) << round;
+        EXPECT_TRUE(h.Get<Text>(path(Params::correctPvpAnswer))->text.starts_with("\u2714 ")) << round;
+        EXPECT_EQ(SpriteAt("Canvas/Game/PlayerSide/Bar"), "images/ui/pill_hatched");
     }
+}
+
+TEST_F(DuelTest, WithLessMotionTheBarsJumpToTheirScoreOnTheSameClock) {
+    LoadQuiet();
+    Prefs::SetInt(Accessibility::kReducedMotionKey, 1);
+    OpenRound(1);
+    h.Wait(5.05);
+    TapSlot(Params::correctPvpAnswer);
+    const float target = 20.f / 150;
+    Image* bg = h.Get<Image>("Canvas/Game/PlayerSide/BarBg");
+    Image* bar = h.Get<Image>("Canvas/Game/PlayerSide/Bar");
+    h.Frames(1);
+    EXPECT_FLOAT_EQ(bg->fillAmount, target);
+    EXPECT_FLOAT_EQ(bar->fillAmount, 0.f);
+    // The foreground starts half a second after the background would have finished.
+    h.Wait(0.5);
+    EXPECT_FLOAT_EQ(bar->fillAmount, 0.f);
+    h.Wait(0.4);
+    EXPECT_FLOAT_EQ(bar->fillAmount, target);
+    Prefs::SetInt(Accessibility::kReducedMotionKey, 0);
 }
 
 TEST_F(DuelTest, AnyAnswerLiftsTheCoverOnlyInRoundsThreeAndFour) {

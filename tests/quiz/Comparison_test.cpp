@@ -224,7 +224,7 @@ TEST_F(ComparisonRound, BannerFollowsTheLeftCounterWhileTheRightStillCounts) {
     for (int frame = 0; frame < 600 && TextAt(h, banner).empty(); ++frame) h.Frames(1);
     EXPECT_EQ(TextAt(h, "Canvas/Game/Card_1/ValuePanel/Count"), "150");
     EXPECT_NE(TextAt(h, "Canvas/Game/Card_2/ValuePanel/Count"), "900");
-    EXPECT_EQ(TextAt(h, banner), "CORRECT");
+    EXPECT_EQ(TextAt(h, banner), "\u2714 CORRECT");
     h.Wait(2);
     EXPECT_EQ(TextAt(h, "Canvas/Game/Card_2/ValuePanel/Count"), "900");
 }

@@ -117,7 +117,7 @@ TEST(ModelsQuiz, RightAndWrongAnswersFollowTheModelsRow) {
         h.Frames(1);
         EXPECT_EQ(Params::guess, right);
         EXPECT_FALSE(InputOn(h));
-        EXPECT_EQ(TextAt(h, "Canvas/Game/Banner/Text"), right ? "CORRECT" : "WRONG");
+        EXPECT_EQ(TextAt(h, "Canvas/Game/Banner/Text"), right ? "\u2714 CORRECT" : "\u2718 WRONG");
         EXPECT_EQ(h.Get<Animator>("Canvas/Game")->currentState(), "answer");
         h.Wait(0.55);
         EXPECT_EQ(h.Get<Animator>("Canvas/Game")->currentState(),

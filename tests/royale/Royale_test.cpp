@@ -287,7 +287,7 @@ TEST_F(RoyaleTest, AWrongYearPaintsTheNumbersAndAMaskAnswerLiftsTheCover) {
     };
     EXPECT_TRUE(Near(caption(wrong), kLeave));
     EXPECT_TRUE(Near(caption(right), kPassed));
-    EXPECT_EQ(TextAt("Canvas/Game/Banner/Text"), "WRONG");
+    EXPECT_EQ(TextAt("Canvas/Game/Banner/Text"), "\u2718 WRONG");
 
     ASSERT_TRUE(h.Load("Game_Royale"));  // a mask round of a new match
     h.Frames(2);
@@ -300,7 +300,7 @@ TEST_F(RoyaleTest, AWrongYearPaintsTheNumbersAndAMaskAnswerLiftsTheCover) {
     h.Wait(5.1);
     a->ChooseAnswerHp(Params::correctRoyaleAnswer);
     EXPECT_EQ(h.Get<Image>("Canvas/Game/Picture/Cover")->sprite.path(), "images/icons/mask-square");
-    EXPECT_EQ(TextAt("Canvas/Game/Banner/Text"), "CORRECT");
+    EXPECT_EQ(TextAt("Canvas/Game/Banner/Text"), "\u2714 CORRECT");
 }
 
 TEST_F(RoyaleTest, ASecondRoyaleStartsAtRoundOneWithNewOpponentsAndAFreshPool) {

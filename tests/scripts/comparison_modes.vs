@@ -26,7 +26,7 @@ press AnswerManager.ChooseCar_2
 expect Params.guess == true
 wait 3
 expect text Canvas/Game/Card_1/ValuePanel/Count == 300
-expect text Canvas/Game/Banner/Text == CORRECT
+expect text Canvas/Game/Banner/Text == "✔ CORRECT"
 wait 4
 expect active GameOverCanvas/GameOver/Screen == true
 expect active GameOverCanvas/GameOver/Screen/Panel/Continue == true
@@ -53,7 +53,7 @@ press AnswerManager.ChooseCar_2
 expect Params.guess == false
 wait 3
 expect text Canvas/Game/Card_1/ValuePanel/Count == 7:00
-expect text Canvas/Game/Banner/Text == WRONG
+expect text Canvas/Game/Banner/Text == "✘ WRONG"
 wait 4
 expect active GameOverCanvas/GameOver/Screen/Panel/Restart == true
 expect active GameOverCanvas/GameOver/Screen/Panel/Continue == false

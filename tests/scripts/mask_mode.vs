@@ -24,7 +24,7 @@ expect Params.guess == false
 wait 3
 press AnswerMaskManager.ChooseCar(3)
 expect Params.guess == true
-expect text Canvas/Game/Banner/Text == CORRECT
+expect text Canvas/Game/Banner/Text == "✔ CORRECT"
 key back
 frames 2
 expect scene == Game_Mask
@@ -51,7 +51,7 @@ expect text Canvas/TopBar/Coins/Amount == 23
 expect Params.correctMaskAnswer != 3
 press AnswerMaskManager.ChooseCar(3)
 expect Params.guess == false
-expect text Canvas/Game/Banner/Text == WRONG
+expect text Canvas/Game/Banner/Text == "✘ WRONG"
 wait 2.1
 expect active GameOverCanvas/GameOver/Screen/Panel/Restart == true
 expect text GameOverCanvas/GameOver/Screen/Panel/Headline == FAILED!

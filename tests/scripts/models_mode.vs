@@ -30,7 +30,7 @@ expect active ReportCanvas/ReportPopup == false
 expect scene == Game_Models
 press AnswerModelsManager.ChooseCar(1)
 expect Params.guess == true
-expect text Canvas/Game/Banner/Text == CORRECT
+expect text Canvas/Game/Banner/Text == "✔ CORRECT"
 # back while the answer is revealed does nothing
 key back
 frames 2
@@ -56,7 +56,7 @@ wait 3.5
 expect Params.correctModelAnswer != 0
 press AnswerModelsManager.ChooseCar(0)
 expect Params.guess == false
-expect text Canvas/Game/Banner/Text == WRONG
+expect text Canvas/Game/Banner/Text == "✘ WRONG"
 wait 3.1
 expect active GameOverCanvas/GameOver/Screen/Panel/Restart == true
 expect active GameOverCanvas/GameOver/Screen/Panel/Continue == false

@@ -25,7 +25,7 @@ expect Params.guess == true
 expect active Canvas/Game/Done == false
 expect active Canvas/Game/Scale/Slider/Reveal == true
 expect text Canvas/Game/Scale/Slider/Reveal/Marker/Text == 300
-expect text Canvas/Game/Banner/Text == CORRECT
+expect text Canvas/Game/Banner/Text == "✔ CORRECT"
 expect log contains CORRECT
 key back
 frames 2
@@ -47,7 +47,7 @@ expect text Canvas/Game/Scale/Value == 450
 slide Canvas/Game/Scale/Slider 200
 press GameHpManager.Answer
 expect Params.guess == false
-expect text Canvas/Game/Banner/Text == WRONG
+expect text Canvas/Game/Banner/Text == "✘ WRONG"
 wait 2.1
 expect active GameOverCanvas/GameOver/Screen/Panel/Restart == true
 expect text GameOverCanvas/GameOver/Screen/Panel/Headline == FAILED!

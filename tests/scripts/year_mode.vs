@@ -26,7 +26,7 @@ expect Params.guess == false
 wait 4
 press AnswerYearManager.ChooseAnswer(3)
 expect Params.guess == true
-expect text Canvas/Game/Banner/Text == CORRECT
+expect text Canvas/Game/Banner/Text == "✔ CORRECT"
 key back
 frames 2
 expect scene == Game_Year
@@ -47,7 +47,7 @@ wait 4
 expect Params.correctYearAnswer == 4
 press AnswerYearManager.ChooseAnswer(1)
 expect Params.guess == false
-expect text Canvas/Game/Banner/Text == WRONG
+expect text Canvas/Game/Banner/Text == "✘ WRONG"
 wait 2.1
 expect active GameOverCanvas/GameOver/Screen/Panel/Restart == true
 expect text GameOverCanvas/GameOver/Screen/Panel/Headline == FAILED!

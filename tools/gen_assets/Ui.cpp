@@ -552,6 +552,22 @@ void AddUiJobs(Jobs& jobs) {
         "images/ui/button.png", [] { return WhiteShape(256, 128, Path().RoundRect(0, 0, 256, 128, 40)); }, true));
     jobs.push_back(PngJob(
         "images/ui/pill.png", [] { return WhiteShape(256, 96, Path().RoundRect(0, 0, 256, 96, 48)); }, true));
+    // The pill with diagonal bands: a score bar that shows a miss by its pattern, not only its colour.
+    jobs.push_back(PngJob(
+        "images/ui/pill_hatched.png",
+        [] {
+            Canvas c(256, 96);
+            const Path pill = Path().RoundRect(0, 0, 256, 96, 48);
+            const Mask inside = c.MakeMask(pill);
+            c.Fill(pill, kWhite, 0.35f);
+            // Steep here: the bars stretch the picture wide and flat, which lays the bands at
+            // about 45 degrees on screen.
+            Path bands;
+            for (float x = -24; x < 256; x += 16) bands.Append(Path().Line(x, 96, x + 20, 0, 7));
+            c.Fill(bands, kWhite, 1.0f, &inside);
+            return c;
+        },
+        true));
     jobs.push_back(PngJob(
         "images/ui/circle.png", [] { return WhiteShape(256, 256, Path().Circle(128, 128, 128)); }, true));
     jobs.push_back(PngJob(

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Accessibility.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 
@@ -146,6 +147,17 @@ void AnimTrack::Evaluate(float time, float out[4]) const {
     u = Clamp01(u);
     if (b->ease == AnimEase::InOut) u = u * u * (3 - 2 * u);
     for (int i = 0; i < 4; ++i) out[i] = Lerp(a->value[i], b->value[i], u);
+}
+
+void AnimTrack::EvaluateCut(float time, float out[4]) const {
+    if (keys.empty()) return;
+    const AnimKey* k = &keys.back();
+    for (const AnimKey& key : keys)
+        if (key.time > time) {
+            k = &key;
+            break;
+        }
+    std::copy(k->value, k->value + 4, out);
 }
 
 void AnimState::Fields(StructFields<AnimState>& f) {
@@ -476,13 +488,21 @@ void Animator::Apply() {
     if (current_ < 0 || targets_.empty()) return;
     const AnimState& s = states[static_cast<std::size_t>(current_)];
     const auto& owners = trackTargets_[static_cast<std::size_t>(current_)];
+    // With less motion a clip cuts from pose to pose on its own clock, and a looping one
+    // (a spinner, a pulse) holds its first pose.
+    const bool reduced = Accessibility::ReducedMotion();
     for (std::size_t ti = 0; ti < targets_.size(); ++ti) {
         float values[kAnimPropertyCount][4] = {};
         bool has[kAnimPropertyCount] = {};
         for (std::size_t k = 0; k < s.clip.tracks.size(); ++k) {
             if (owners[k] != static_cast<int>(ti)) continue;
             const AnimTrack& track = s.clip.tracks[k];
-            track.Evaluate(time_, values[Index(track.property)]);
+            if (!reduced)
+                track.Evaluate(time_, values[Index(track.property)]);
+            else if (s.clip.loop)
+                track.Evaluate(0, values[Index(track.property)]);
+            else
+                track.EvaluateCut(time_, values[Index(track.property)]);
             has[Index(track.property)] = true;
         }
         ApplyTarget(targets_[ti], values, has);

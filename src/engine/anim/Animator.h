@@ -33,6 +33,9 @@ struct AnimTrack {
 
     // The value at `time`, held flat before the first and after the last key.
     void Evaluate(float time, float out[4]) const;
+    // With less motion: no in-between values, each change is a cut to the key it heads
+    // for, made when the change starts, so what a clip shows and when stay the same.
+    void EvaluateCut(float time, float out[4]) const;
 };
 
 struct AnimEvent {

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Accessibility.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -173,6 +174,7 @@ void ParticleBurst::Burst() {
     if (!world || !gameObject()->isLive()) return;
     const Sprite look = sprite.empty() ? Sprite() : Resources::TryLoadSprite(sprite);
     constexpr float kDeg = 3.14159265358979f / 180.f;
+    const bool reducedMotion = Accessibility::ReducedMotion();
     for (int i = 0; i < count; ++i) {
         Particle p;
         const float angle = (direction + Random::Range(-spread / 2, spread / 2)) * kDeg;
@@ -180,6 +182,9 @@ void ParticleBurst::Burst() {
         p.velocity = {std::cos(angle) * v, std::sin(angle) * v};
         p.life = std::max(0.05f, lifetime + Random::Range(-lifetimeJitter, lifetimeJitter));
         p.size = RangeOf(size);
+        // With less motion nothing flies; the draws above still happen, so the random
+        // source, and every question drawn from it later, stays the same.
+        if (reducedMotion) continue;
         auto obj = std::make_unique<GameObject>("particle");
         obj->rect().sizeDelta = {p.size, p.size};
         auto* img = obj->AddComponent<Image>();

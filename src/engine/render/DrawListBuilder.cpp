@@ -5,6 +5,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Accessibility.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Selectable.h"
@@ -169,6 +170,7 @@ struct Builder {
         const Vec2 size = n.rect.Size();
         st.boxWidth = static_cast<int>(std::lround(std::clamp(size.x * k, 0.f, 1e5f)));
         st.boxHeight = static_cast<int>(std::lround(std::clamp(size.y * k, 0.f, 1e5f)));
+        Accessibility::ScaleText(st);
         const Color fill = DrawColor(n, t);
         Color outline = t.outline;
         outline.a *= n.alpha;

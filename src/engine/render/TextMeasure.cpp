@@ -5,6 +5,7 @@
 
 #include "engine/render/TextLayout.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Accessibility.h"
 
 namespace vorna {
 
@@ -22,6 +23,7 @@ float MeasureTextWidth(const Text& text) {
     const Vec2 size = text.rect().rect().Size();
     st.boxWidth = static_cast<int>(std::lround(std::clamp(size.x, 0.f, 1e5f)));
     st.boxHeight = static_cast<int>(std::lround(std::clamp(size.y, 0.f, 1e5f)));
+    Accessibility::ScaleText(st);
     const TextLayout layout = LayOutText(*fonts, DecodeUtf8(text.text), st);
     int widest = 0;
     for (const LaidLine& line : layout.lines) widest = std::max(widest, line.width);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Accessibility.h"
 #include "engine/ui/Canvas.h"
 
 namespace vorna {
@@ -53,7 +54,10 @@ void SceneFade::Update() {
             w.Destroy(gameObject());
         }
     }
-    if (Image* img = image_.get()) img->color = {color_.r, color_.g, color_.b, alpha_ * color_.a};
+    // With less motion the fade is a cut from one scene to the next, at the same moment:
+    // the cover keeps its clock but is never drawn.
+    const float shown = Accessibility::ReducedMotion() ? 0.f : alpha_;
+    if (Image* img = image_.get()) img->color = {color_.r, color_.g, color_.b, shown * color_.a};
 }
 
 }  // namespace vorna

@@ -12,6 +12,7 @@
 #include "quiz/compare/GameManager.h"
 #include "state/Params.h"
 #include "ui/SceneRefs.h"
+#include "ui/Verdict.h"
 
 namespace vorna {
 namespace {
@@ -113,11 +114,11 @@ Sequence AnswerManager::Count(int car) {
     if (Params::guess) {
         AudioManager::PlayIfLive("Correct");
         Trigger(plashkaAnim, "correct");
-        SetText(plashkaText, Localization::Get("CORRECT"));
+        SetText(plashkaText, MarkedVerdict(true, Localization::Get("CORRECT")));
     } else {
         AudioManager::PlayIfLive("Wrong");
         Trigger(plashkaAnim, "wrong");
-        SetText(plashkaText, Localization::Get("WRONG"));
+        SetText(plashkaText, MarkedVerdict(false, Localization::Get("WRONG")));
     }
     StartSequence(HideHp(3));
     StartSequence(GameOverSequence());

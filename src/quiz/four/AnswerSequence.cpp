@@ -7,6 +7,7 @@
 #include "quiz/GameOver.h"
 #include "state/Params.h"
 #include "ui/SceneRefs.h"
+#include "ui/Verdict.h"
 
 namespace vorna {
 
@@ -98,7 +99,7 @@ void AnswerSequence::Answer(int index) {
     Params::guess = right;
     AudioManager::PlayIfLive(right ? "Correct" : "Wrong");
     Trigger(plashkaAnim, right ? "correct" : "wrong");
-    SetText(plashkaText, Localization::Get(right ? "CORRECT" : "WRONG"));
+    SetText(plashkaText, MarkedVerdict(right, Localization::Get(right ? "CORRECT" : "WRONG")));
     for (AnimStep s : right ? row.rightExtras : row.wrongExtras) Run(s);
     if (right && row.showChosenAfter >= 0) Invoke([this] { ShowChosen(); }, row.showChosenAfter);
 
@@ -111,7 +112,10 @@ void AnswerSequence::Answer(int index) {
     }
 
     if (row.colourRightAnswer)
-        if (Text* t = AnswerText(*row.rightAnswer)) t->color = correctAnswer;
+        if (Text* t = AnswerText(*row.rightAnswer)) {
+            t->color = correctAnswer;
+            MarkText(t, true);
+        }
     if (row.removeMask) RemoveMask();
     if (Closes(right)) StartSequence(Closing());
 }

@@ -5,6 +5,7 @@
 #include "quiz/logos/GameLogosManager.h"
 #include "state/Params.h"
 #include "ui/SceneRefs.h"
+#include "ui/Verdict.h"
 
 namespace vorna {
 
@@ -57,7 +58,10 @@ void AnswerLogosManager::ShowGameOver() { EndUnanswered(); }
 
 void AnswerLogosManager::NextQuestion() {
     for (const Ref<Text>* t : {&answer_1, &answer_2, &answer_3, &answer_4})
-        if (Text* text = t->get()) text->color = Color{1, 1, 1, 1};
+        if (Text* text = t->get()) {
+            text->color = Color{1, 1, 1, 1};
+            UnmarkText(text);
+        }
     TakeAnswersAgain();
     if (GameOver* g = go.get()) g->AnswerReleased();
 }

@@ -13,6 +13,7 @@
 #include "quiz/four/CarDraws.h"
 #include "state/Params.h"
 #include "ui/SceneRefs.h"
+#include "ui/Verdict.h"
 
 namespace vorna {
 namespace {
@@ -163,7 +164,7 @@ void GameHpManager::Answer() {
     if (Image* m = correctPanel.get()) m->rect().anchoredPosition = {posX, -70};
 
     Trigger(plashkaAnim, right ? "correct" : "wrong");
-    SetText(plashkaText, Localization::Get(right ? "CORRECT" : "WRONG"));
+    SetText(plashkaText, MarkedVerdict(right, Localization::Get(right ? "CORRECT" : "WRONG")));
     AudioManager::PlayIfLive(right ? "Correct" : "Wrong");
 
     if (GameObject* fx = (right ? fxCorrectAnswer : fxWrongAnswer).get()) {

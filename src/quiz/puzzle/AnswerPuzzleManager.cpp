@@ -5,6 +5,7 @@
 #include "quiz/puzzle/GamePuzzleManager.h"
 #include "state/Params.h"
 #include "ui/SceneRefs.h"
+#include "ui/Verdict.h"
 
 namespace vorna {
 
@@ -26,7 +27,10 @@ void AnswerPuzzleManager::RemoveMask() {
     if (chooseAnswer == Params::correctPuzzleAnswer) return;
     const Ref<Text>* texts[] = {&answer_1, &answer_2, &answer_3, &answer_4};
     if (chooseAnswer >= 0 && chooseAnswer < 4)
-        if (Text* t = texts[chooseAnswer]->get()) t->color = wrongAnswer;
+        if (Text* t = texts[chooseAnswer]->get()) {
+            t->color = wrongAnswer;
+            MarkText(t, false);
+        }
 }
 
 void AnswerPuzzleManager::BeforeGameOver() { Params::isFirstCell = true; }
