@@ -27,8 +27,8 @@ TEST(ProgressManager, ABarGrowsAThousandthPerHorsepowerOneStepAFrame) {
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->size, 0);
         pm->gm.get()->hp1.get()->text = c.hp;
-        pm->ProgressBar_1();
-        int grown = 0;
+        pm->ProgressBar_1();  // the first step is taken at once
+        int grown = bar->size > 0 ? 1 : 0;
         float last = bar->size;
         for (int frame = 0; frame < 60; ++frame) {
             h.Frames(1);
