@@ -20,7 +20,7 @@ void BackgroundManager::Start() {
 }
 
 void BackgroundManager::ChangeBackground() {
-    if (Image* image = bg.get()) image->SetSprite(Picture(Random::Range(1, 5)));
+    if (Image* image = bg.get()) image->SetSprite(Picture(Random::LooksRange(1, 5)));
 }
 
 }  // namespace vorna

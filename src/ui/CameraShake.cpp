@@ -12,7 +12,7 @@ constexpr float kDone = 0.01f;
 
 Vec3 InsideUnitSphere() {
     for (;;) {
-        const Vec3 p{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)};
+        const Vec3 p{Random::LooksRange(-1.0f, 1.0f), Random::LooksRange(-1.0f, 1.0f), Random::LooksRange(-1.0f, 1.0f)};
         if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.0f) return p;
     }
 }

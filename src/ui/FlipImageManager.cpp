@@ -16,7 +16,7 @@ void Mirror(GameObject& object) {
 void FlipImageManager::Start() { FlipImage(); }
 
 void FlipImageManager::FlipImage() {
-    if (Random::Range(0, 2) == 0) Mirror(*gameObject());
+    if (Random::LooksRange(0, 2) == 0) Mirror(*gameObject());
 }
 
 }  // namespace vorna
