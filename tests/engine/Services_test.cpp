@@ -36,6 +36,18 @@ TEST(RandomTest, IntegersAreHalfOpenAndFloatsClosed) {
     EXPECT_EQ(Random::Range(0, 1000000), a);
 }
 
+TEST(RandomTest, DrawsForLooksLeaveTheGamesSequenceAlone) {
+    Random::Seed(9);
+    const int first = Random::Range(0, 1000000), second = Random::Range(0, 1000000);
+    Random::Seed(9);
+    const int looks = Random::LooksRange(0, 1000000);
+    for (int i = 0; i < 50; ++i) Random::LooksRange(-1.0f, 1.0f);
+    EXPECT_EQ(Random::Range(0, 1000000), first);
+    EXPECT_EQ(Random::Range(0, 1000000), second);
+    Random::Seed(9);
+    EXPECT_EQ(Random::LooksRange(0, 1000000), looks) << "the looks stream is seeded too";
+}
+
 TEST(MainThreadQueueTest, ActionsPostedFromAnotherThreadRunAtTheNextFrame) {
     World world;
     int ran = 0;

@@ -25,6 +25,7 @@
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Opener.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
@@ -282,6 +283,7 @@ int Application::RunWindow() {
         if (uploader_) uploader_->Pump(Time::time());
         int w = 0, h = 0;
         window.DrawableSize(&w, &h);
+        Screen::Set(w, h);
         renderer_->builder().Build(*world_, w, h, frame);
         window.Present(frame, *renderer_);
         renderer_->builder().EndFrame();

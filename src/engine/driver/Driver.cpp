@@ -261,15 +261,17 @@ int Driver::Execute(const std::string& line, std::ostream& out) {
         return r;
     }
     if (cmd == "key") {
-        if (!need(1)) return bad("usage: key back|enter|backspace");
+        if (!need(1)) return bad("usage: key back|enter|backspace|frametime");
         if (w[1] == "back")
             app_.events().KeyPress(Key::Back);
         else if (w[1] == "enter")
             app_.events().KeyPress(Key::Enter);
         else if (w[1] == "backspace")
             app_.events().KeyPress(Key::Backspace);
+        else if (w[1] == "frametime")
+            app_.events().KeyPress(Key::FrameTime);
         else
-            return bad("usage: key back|enter|backspace");
+            return bad("usage: key back|enter|backspace|frametime");
         app_.Frame();
         return 0;
     }

@@ -298,6 +298,9 @@ void Window::Impl::HandleKey(const SDL_KeyboardEvent& e, EventSystem& events) {
         case SDLK_KP_ENTER:
             if (first) events.KeyPress(Key::Enter);
             break;
+        case SDLK_F3:
+            if (first) events.KeyPress(Key::FrameTime);
+            break;
         case SDLK_F12:
             if (first) screenshot = true;
             break;

@@ -3,7 +3,9 @@
 namespace vorna {
 
 VORNA_REGISTER(Canvas, Component) {
-    t.Field("sortingOrder", &Canvas::sortingOrder).Field("inputEnabled", &Canvas::inputEnabled);
+    t.Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("inputEnabled", &Canvas::inputEnabled)
+        .Field("worldSpace", &Canvas::worldSpace);
 }
 
 VORNA_REGISTER(CanvasGroup, Component) {

@@ -12,6 +12,9 @@ public:
     int sortingOrder = 0;
     // Off: taps pass through this canvas to whatever lies below it.
     bool inputEnabled = true;
+    // Laid out as a panel in the scene rather than over the whole screen, so its size
+    // follows the screen's shape only when a component sets it.
+    bool worldSpace = false;
     void SetInputEnabled(bool on) { inputEnabled = on; }
 };
 

@@ -39,7 +39,7 @@ GameObject* EventSystem::HitTest(Vec2 p) const { return UiTree::HitTest(UiTree::
 Component* EventSystem::PressTargetOf(GameObject* hit) { return NearestTarget(hit, false); }
 
 void EventSystem::Process() {
-    pressedThisFrame_ = releasedThisFrame_ = backThisFrame_ = false;
+    pressedThisFrame_ = releasedThisFrame_ = backThisFrame_ = frameTimeKeyThisFrame_ = false;
     while (!queue_.empty()) {
         Event e = std::move(queue_.front());
         queue_.pop_front();
@@ -55,6 +55,7 @@ void EventSystem::Process() {
                 break;
             case Event::KeyEvent:
                 if (e.key == Key::Back) backThisFrame_ = true;
+                if (e.key == Key::FrameTime) frameTimeKeyThisFrame_ = true;
                 if (InputField* f = InputField::Focused()) {
                     if (e.key == Key::Backspace) f->Backspace();
                     if (e.key == Key::Enter || e.key == Key::Back) f->EndEdit();

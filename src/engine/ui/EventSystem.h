@@ -16,7 +16,7 @@ class GameObject;
 class World;
 class PointerTarget;
 
-enum class Key { Back, Enter, Backspace };
+enum class Key { Back, Enter, Backspace, FrameTime };
 
 class EventSystem {
 public:
@@ -42,7 +42,10 @@ public:
     bool pointerPressedThisFrame() const { return pressedThisFrame_; }
     bool pointerReleasedThisFrame() const { return releasedThisFrame_; }
     bool backPressedThisFrame() const { return backThisFrame_; }
+    bool frameTimeKeyPressedThisFrame() const { return frameTimeKeyThisFrame_; }
     Vec2 pointerPosition() const { return position_; }
+    // Where the current (or just ended) press began, even when it ended in the same frame.
+    Vec2 pointerPressPosition() const { return pressPosition_; }
 
     static EventSystem* current() { return current_; }
 
@@ -61,6 +64,7 @@ private:
     World& world_;
     std::deque<Event> queue_;
     bool down_ = false, pressedThisFrame_ = false, releasedThisFrame_ = false, backThisFrame_ = false;
+    bool frameTimeKeyThisFrame_ = false;
     bool dragging_ = false;
     Vec2 position_, pressPosition_;
     Ref<Component> press_, drag_;

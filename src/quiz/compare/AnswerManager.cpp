@@ -57,6 +57,8 @@ void AnswerManager::Choose(int car) {
     Trigger(hp_2_Amin, "show");
     StartSequence(HpCounter_1());
     StartSequence(HpCounter_2());
+    CallOnLive("ProgressManager", "ProgressBar_1");
+    CallOnLive("ProgressManager", "ProgressBar_2");
     Trigger(canvasAnim, "darkness");
 
     const int chosen = car == 1 ? number1 : number2;
@@ -119,6 +121,7 @@ Sequence AnswerManager::Count(int car) {
         AudioManager::PlayIfLive("Wrong");
         Trigger(plashkaAnim, "wrong");
         SetText(plashkaText, MarkedVerdict(false, Localization::Get("WRONG")));
+        CallOnLive("CameraShake", "ShakeCamera");
     }
     StartSequence(HideHp(3));
     StartSequence(GameOverSequence());

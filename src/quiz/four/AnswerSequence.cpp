@@ -100,6 +100,7 @@ void AnswerSequence::Answer(int index) {
     AudioManager::PlayIfLive(right ? "Correct" : "Wrong");
     Trigger(plashkaAnim, right ? "correct" : "wrong");
     SetText(plashkaText, MarkedVerdict(right, Localization::Get(right ? "CORRECT" : "WRONG")));
+    if (!right) CallOnLive("CameraShake", "ShakeCamera");
     for (AnimStep s : right ? row.rightExtras : row.wrongExtras) Run(s);
     if (right && row.showChosenAfter >= 0) Invoke([this] { ShowChosen(); }, row.showChosenAfter);
 

@@ -166,6 +166,7 @@ void GameHpManager::Answer() {
     Trigger(plashkaAnim, right ? "correct" : "wrong");
     SetText(plashkaText, MarkedVerdict(right, Localization::Get(right ? "CORRECT" : "WRONG")));
     AudioManager::PlayIfLive(right ? "Correct" : "Wrong");
+    if (!right) CallOnLive("CameraShake", "ShakeCamera");
 
     if (GameObject* fx = (right ? fxCorrectAnswer : fxWrongAnswer).get()) {
         const auto points = TheWorld().FindWithTag("FxPoint");
