@@ -42,6 +42,14 @@ CarFacts FactsForCar(const Tables& t, const CarRow& car) {
     return s;
 }
 
+// Everything a car picture is drawn from.
+std::string FactsKey(const CarFacts& f) {
+    return std::to_string(static_cast<int>(f.body)) + "|" + std::to_string(f.year) + "|" + std::to_string(f.hp) + "|" +
+           f.country + "|" + f.name + "|" + f.maker + "|" + std::to_string(f.doors) + "|" +
+           std::to_string(static_cast<int>(f.engine)) + "|" + std::to_string(f.makerRank) + "|" +
+           std::to_string(f.seed);
+}
+
 void AddPicture(Jobs& jobs, std::string path, CarFacts facts) {
     jobs.push_back({std::move(path),
                     [facts](const std::string& full) {
@@ -53,7 +61,7 @@ void AddPicture(Jobs& jobs, std::string path, CarFacts facts) {
                         }
                         return WriteWebp(full, CarPicture(facts));
                     },
-                    3});
+                    3, FactsKey(facts)});
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <tuple>
+#include <vector>
 
 #include "Cars.h"
 #include "Hash.h"
@@ -261,7 +263,10 @@ int ChooseBackdrop(const CarFacts& facts, Rng& rng) {
 int BackdropCount() { return kVariants; }
 
 void PrepareBackdrops(int w, int h, float groundY) {
-    for (int v = 0; v < kVariants; ++v) Cached(v, w + kPan, h, groundY);
+    // Side by side: this runs before the job pool starts.
+    std::vector<std::thread> drawers;
+    for (int v = 0; v < kVariants; ++v) drawers.emplace_back([=] { Cached(v, w + kPan, h, groundY); });
+    for (auto& t : drawers) t.join();
 }
 
 Canvas Backdrop(int variant, int w, int h, float groundY, uint64_t panSeed) {
