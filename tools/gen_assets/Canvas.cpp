@@ -676,13 +676,17 @@ Color Canvas::Get(int x, int y) const {
 }
 
 Canvas Canvas::Crop(int x, int y, int w, int h) const {
-    Canvas out(w, h);
+    // Row by row into an empty canvas: clearing it first would cost as much as the copy.
+    Canvas out(0, 0);
+    out.w_ = w, out.h_ = h;
+    out.px_.reserve(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     for (int row = 0; row < h; ++row) {
         int sy = std::clamp(y + row, 0, h_ - 1);
         int sx = std::clamp(x, 0, w_ - 1);
         int n = std::min(w, w_ - sx);
-        std::copy_n(&px_[(static_cast<size_t>(sy) * static_cast<size_t>(w_) + static_cast<size_t>(sx)) * 4],
-                    static_cast<size_t>(n) * 4, &out.px_[static_cast<size_t>(row) * static_cast<size_t>(w) * 4]);
+        const float* from = &px_[(static_cast<size_t>(sy) * static_cast<size_t>(w_) + static_cast<size_t>(sx)) * 4];
+        out.px_.insert(out.px_.end(), from, from + static_cast<size_t>(n) * 4);
+        out.px_.insert(out.px_.end(), static_cast<size_t>(w - n) * 4, 0.0f);
     }
     return out;
 }
