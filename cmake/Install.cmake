@@ -15,7 +15,7 @@ foreach(program IN ITEMS vorna-server)
 endforeach()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vorna/assets)
 install(DIRECTORY ${VORNA_GENERATED_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vorna/generated
-        PATTERN ".stamp" EXCLUDE PATTERN "icons" EXCLUDE)
+        PATTERN ".stamp" EXCLUDE PATTERN ".made-from" EXCLUDE PATTERN "icons" EXCLUDE)
 install(DIRECTORY ${VORNA_GENERATED_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/vorna.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 

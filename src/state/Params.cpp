@@ -96,7 +96,7 @@ void Params::ResetForTests() {
     maxCountCars = 970;
     maxCountCars_2 = 90;
     maxCountCars_4 = 276;
-    maxCountLogos = 78;
+    maxCountLogos = 55;
     adsCounter = fuelOfferCounter = rateUsCounter = 0;
     levelMode = 0;
     levelCount = levelPuzzleCount = levelLogosCount = 1;

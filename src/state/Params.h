@@ -12,7 +12,7 @@ struct Params {
     static inline int maxCountCars = 970;
     static inline int maxCountCars_2 = 90;
     static inline int maxCountCars_4 = 276;
-    static inline int maxCountLogos = 78;
+    static inline int maxCountLogos = 55;
 
     // Advertising and pop-up counters
     static inline int adsCounter = 0;

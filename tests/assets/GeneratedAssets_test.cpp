@@ -207,7 +207,7 @@ std::set<std::string> PicturePaths() {
     AddIds(p, "images/level_1/", Column("compare_acceleration.csv", "img"));
     auto laps = Column("compare_nurburgring.csv", "id");
     AddIds(p, "images/level_2/", laps.empty() ? Range(1, 90) : laps);
-    AddIds(p, "images/car_logos/", Range(1, 78));
+    AddIds(p, "images/car_logos/", Range(1, 55));
     AddIds(p, "images/car_logos/", Column("logos.csv", "id"));
     AddIds(p, "images/collection_cars/", Range(0, 35));
     AddIds(p, "images/flags/", Lines(kSource + "/tables/flag_codes.txt"));

@@ -103,7 +103,7 @@ TEST(CheckTables, ShippedMinimumsRefuseTheSmallTree) {
     EXPECT_TRUE(Reports(problems, "tables/cars.csv:1: 24 cars, at least 970 needed"));
     EXPECT_TRUE(Reports(problems, "tables/compare_nurburgring.csv:1: 8 lap times, at least 90"));
     EXPECT_TRUE(Reports(problems, "tables/compare_acceleration.csv:1: 10 acceleration times, at least 276"));
-    EXPECT_TRUE(Reports(problems, "tables/logos.csv:1: 5 logos, at least 78"));
+    EXPECT_TRUE(Reports(problems, "tables/logos.csv:1: 5 logos, at least 55"));
     EXPECT_TRUE(Reports(problems, "tables/opponents.csv:1: 5 opponents, at least 200"));
     EXPECT_TRUE(Reports(problems, "tables/cars.csv:1: brand BMW has 2 cars, at least 30 needed"));
 }

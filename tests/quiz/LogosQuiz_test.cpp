@@ -12,6 +12,7 @@
 #include "state/Params.h"
 #include "state/PlayerStats.h"
 #include "support/GameHarness.h"
+#include "tables/CsvModelsManager.h"
 
 namespace vorna {
 namespace {
@@ -167,6 +168,32 @@ TEST_F(LogosLevel, TheCountdownHoldsWhileTheGameIsInTheBackground) {
     h.world().NotifyPause(false);
     h.Wait(0.5);
     EXPECT_LT(question->timeLeft, afterAnswer);
+}
+
+TEST_F(LogosLevel, ALevelSavedWhenTheTableWasLongerStillAsksOnlyItsLogos) {
+    // The ladder's level is not bounded by the number of logos: a player who reached level 78
+    // when the table had 78 marks plays on, asked only the marks the table still has.
+    Prefs::SetInt("CurrentLogosLevel", 78);
+    Params::levelLogosCount = Prefs::GetInt("CurrentLogosLevel", 1);
+    Open(Params::levelLogosCount);
+    ASSERT_EQ(CsvLogosManager::rowList.size(), static_cast<std::size_t>(Params::maxCountLogos));
+    Params::currentLogosQuestion = 1;
+    for (int q = 1; q <= 3; ++q) {
+        SCOPED_TRACE(q);
+        EXPECT_FALSE(question->questionHeld());
+        const int ids[] = {question->index1, question->index2, question->index3, question->index4};
+        for (int id : ids) {
+            EXPECT_GE(id, 1);
+            EXPECT_LE(id, Params::maxCountLogos);
+            const auto* row = CsvLogosManager::Find_id(std::to_string(id));
+            ASSERT_NE(row, nullptr);
+            EXPECT_FALSE(row->mark.empty());
+        }
+        EXPECT_EQ(Logo()->sprite.path(), "images/car_logos/" + std::to_string(ids[Params::correctLogoAnswer]));
+        Answer(true, 0.2);
+        h.Wait(2.05);
+    }
+    EXPECT_EQ(h.Get<Text>("Canvas/TopBar/LevelCountObj/LevelCount")->text, "78");
 }
 
 TEST_F(LogosLevel, TooFewLogosToAskKeepInputOffAndStartNoCountdown) {

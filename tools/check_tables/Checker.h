@@ -22,7 +22,7 @@ struct Limits {
     std::size_t cars = 970;
     std::size_t laps = 90;
     std::size_t accelerations = 276;
-    std::size_t logos = 78;
+    std::size_t logos = 55;
     std::size_t opponents = 200;
     std::size_t brandRows = 30;
 };

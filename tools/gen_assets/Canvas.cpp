@@ -517,10 +517,11 @@ Canvas::Canvas(int w, int h, Color fill) : w_(w), h_(h) {
 }
 
 void Canvas::Fill(const Path& path, const Paint& paint, float opacity, const Mask* clip) {
-    bool solid = paint.IsSolid();
-    Color sc = paint.SolidColor();
+    // Most fills are plain colours or vertical gradients: one colour per row.
+    bool solid = paint.SameAlongRows();
     Rasterize(path, w_, h_, [&](int y, int x0, int n, const float* cov) {
         size_t rowBase = static_cast<size_t>(y) * static_cast<size_t>(w_);
+        Color sc = solid ? paint.At(static_cast<float>(x0) + 0.5f, static_cast<float>(y) + 0.5f) : kClear;
         for (int i = 0; i < n; ++i) {
             float c = cov[i] * opacity;
             if (c <= 0.0005f) continue;
@@ -538,12 +539,14 @@ void Canvas::Fill(const Path& path, const Paint& paint, float opacity, const Mas
 }
 
 void Canvas::FillAll(const Paint& paint, float opacity, const Mask* clip) {
+    bool alongRows = paint.SameAlongRows();
     for (int y = 0; y < h_; ++y) {
+        Color rowColour = alongRows ? paint.At(0.5f, static_cast<float>(y) + 0.5f) : kClear;
         for (int x = 0; x < w_; ++x) {
             size_t idx = static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x);
             float c = opacity * (clip ? clip->a[idx] : 1.0f);
             if (c <= 0.0005f) continue;
-            Color col = paint.At(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            Color col = alongRows ? rowColour : paint.At(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
             float a = col.a * c;
             Blend(idx, {col.r * a, col.g * a, col.b * a, a});
         }
@@ -673,13 +676,17 @@ Color Canvas::Get(int x, int y) const {
 }
 
 Canvas Canvas::Crop(int x, int y, int w, int h) const {
-    Canvas out(w, h);
+    // Row by row into an empty canvas: clearing it first would cost as much as the copy.
+    Canvas out(0, 0);
+    out.w_ = w, out.h_ = h;
+    out.px_.reserve(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     for (int row = 0; row < h; ++row) {
         int sy = std::clamp(y + row, 0, h_ - 1);
         int sx = std::clamp(x, 0, w_ - 1);
         int n = std::min(w, w_ - sx);
-        std::copy_n(&px_[(static_cast<size_t>(sy) * static_cast<size_t>(w_) + static_cast<size_t>(sx)) * 4],
-                    static_cast<size_t>(n) * 4, &out.px_[static_cast<size_t>(row) * static_cast<size_t>(w) * 4]);
+        const float* from = &px_[(static_cast<size_t>(sy) * static_cast<size_t>(w_) + static_cast<size_t>(sx)) * 4];
+        out.px_.insert(out.px_.end(), from, from + static_cast<size_t>(n) * 4);
+        out.px_.insert(out.px_.end(), static_cast<size_t>(w - n) * 4, 0.0f);
     }
     return out;
 }

@@ -102,6 +102,8 @@ public:
     static Paint Func(std::function<Color(float x, float y)> f);
 
     bool IsSolid() const { return kind_ == Kind::Solid; }
+    // The colour changes only from row to row (solid, or a gradient running straight down).
+    bool SameAlongRows() const { return kind_ == Kind::Solid || (kind_ == Kind::Linear && p0_.x == p1_.x); }
     Color SolidColor() const { return solid_; }
     Color At(float x, float y) const;
 

@@ -1,9 +1,12 @@
 // Which car goes into which picture: the style table first, then guesses.
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "Families.h"
 #include "Hash.h"
@@ -53,7 +56,7 @@ void AddPicture(Jobs& jobs, std::string path, CarFacts facts) {
                         }
                         return WriteWebp(full, CarPicture(facts));
                     },
-                    3});
+                    3, facts.Key()});
 }
 
 }  // namespace
@@ -89,6 +92,8 @@ CarFacts FactsForName(const Tables& t, const std::string& name, int year, int hp
 
 void AddCarJobs(Jobs& jobs, const Tables& t) {
     PrepareBackdrops(kCarWidth, kCarHeight, kCarGroundY);
+    std::vector<std::pair<std::string, CarFacts>> pictures;
+    auto add = [&](std::string path, CarFacts facts) { pictures.emplace_back(std::move(path), std::move(facts)); };
     for (const auto& [id, style] : t.styles) {
         if (!ParseBody(style.body))
             Warn("car_styles.csv", style.line, "unknown body '" + style.body + "': guessing one");
@@ -99,7 +104,7 @@ void AddCarJobs(Jobs& jobs, const Tables& t) {
         for (int id = 1; id <= kFallbackCars; ++id) {
             CarRow row;
             row.id = id;
-            AddPicture(jobs, "images/level_1/" + std::to_string(id) + ".webp", FactsForCar(t, row));
+            add("images/level_1/" + std::to_string(id) + ".webp", FactsForCar(t, row));
         }
     } else {
         // Each car's place among its maker's cars, in id order.
@@ -107,7 +112,7 @@ void AddCarJobs(Jobs& jobs, const Tables& t) {
         for (const auto& car : t.cars) {
             CarFacts facts = FactsForCar(t, car);
             facts.makerRank = seen[facts.maker]++;
-            AddPicture(jobs, "images/level_1/" + std::to_string(car.id) + ".webp", facts);
+            add("images/level_1/" + std::to_string(car.id) + ".webp", facts);
         }
     }
     std::vector<NamedRow> laps = t.laps;
@@ -128,7 +133,23 @@ void AddCarJobs(Jobs& jobs, const Tables& t) {
         // The lap table's cars take the maker's colours from the other end, away from the
         // same car's picture in the general table.
         facts.makerRank = 1000 - lapSeen[facts.maker]++;
-        AddPicture(jobs, "images/level_2/" + std::to_string(lap.id) + ".webp", facts);
+        add("images/level_2/" + std::to_string(lap.id) + ".webp", facts);
+    }
+    // Two cars of one body in one colour, scene and direction are told apart only by their
+    // details at a glance: the later one moves on to another scene or faces the other way.
+    // When every step is taken (a maker with red coupés only), the least crowded one.
+    std::unordered_map<uint64_t, int> taken;
+    for (auto& [path, facts] : pictures) {
+        int best = 0, fewest = std::numeric_limits<int>::max();
+        for (int shift = 0; shift < kSceneSteps * 4 && fewest > 0; ++shift) {
+            facts.sceneShift = shift;
+            auto it = taken.find(SceneKeys(facts).front());
+            int n = it == taken.end() ? 0 : it->second;
+            if (n < fewest) best = shift, fewest = n;
+        }
+        facts.sceneShift = best;
+        for (uint64_t k : SceneKeys(facts)) ++taken[k];
+        AddPicture(jobs, path, facts);
     }
 }
 

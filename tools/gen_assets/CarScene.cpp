@@ -4,7 +4,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <tuple>
+#include <vector>
 
 #include "Cars.h"
 #include "Hash.h"
@@ -240,6 +242,7 @@ int ChooseBackdrop(const CarFacts& facts, Rng& rng) {
     // maker's colours), so two of them rarely share both.
     int pick = rng.Below(1 << 20);
     if (facts.makerRank >= 0) pick = facts.makerRank / 3 + static_cast<int>(Fnv1a(facts.maker) % 7) + facts.year / 7;
+    pick += (facts.sceneShift % kSceneSteps) / 2;
     switch (facts.body) {
         case Body::Supercar:
         case Body::Muscle: {
@@ -261,7 +264,10 @@ int ChooseBackdrop(const CarFacts& facts, Rng& rng) {
 int BackdropCount() { return kVariants; }
 
 void PrepareBackdrops(int w, int h, float groundY) {
-    for (int v = 0; v < kVariants; ++v) Cached(v, w + kPan, h, groundY);
+    // Side by side: this runs before the job pool starts.
+    std::vector<std::thread> drawers;
+    for (int v = 0; v < kVariants; ++v) drawers.emplace_back([=] { Cached(v, w + kPan, h, groundY); });
+    for (auto& t : drawers) t.join();
 }
 
 Canvas Backdrop(int variant, int w, int h, float groundY, uint64_t panSeed) {
@@ -273,18 +279,65 @@ bool BackdropHasReflection(int variant) {
     return variant == StudioLight || variant == StudioDark || variant == NightCity;
 }
 
-Canvas CarPicture(const CarFacts& facts) {
-    Rng rng(facts.seed ^ 0xBACCD0ull);
-    int variant = ChooseBackdrop(facts, rng);
+namespace {
+
+struct Framing {
+    int variant;
     CarPlacement where;
-    where.cx = 400;
-    where.groundY = kCarGroundY;
-    where.cx += rng.Range(-24, 24);
+    bool facingLeft;
+    uint64_t pan;
+};
+
+Framing FrameOf(const CarFacts& facts) {
+    Rng rng(facts.seed ^ 0xBACCD0ull);
+    Framing f;
+    f.variant = ChooseBackdrop(facts, rng);
+    f.where.cx = 400;
+    f.where.groundY = kCarGroundY;
+    f.where.cx += rng.Range(-24, 24);
     // Each car its own framing: nearer or farther, facing right or left.
     float zoom = rng.Range(0.86f, 1.04f);
-    where.maxLength *= zoom, where.maxHeight *= zoom, where.maxPixelsPerMeter *= zoom;
-    bool facingLeft = rng.Chance(0.5f);
-    Canvas out = Backdrop(variant, kCarWidth, kCarHeight, where.groundY, rng.Next());
+    f.where.maxLength *= zoom, f.where.maxHeight *= zoom, f.where.maxPixelsPerMeter *= zoom;
+    f.facingLeft = rng.Chance(0.5f) != (facts.sceneShift % 2 == 1);
+    f.pan = rng.Next();
+    return f;
+}
+
+}  // namespace
+
+std::vector<uint64_t> SceneKeys(const CarFacts& facts) {
+    Framing f = FrameOf(facts);
+    Color c = CarPaint(facts);
+    float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+    // A muscle car and a coupe have one outline at thumbnail size.
+    Body body = facts.body == Body::Muscle ? Body::Coupe : facts.body;
+    uint64_t base = static_cast<uint64_t>(body);
+    base = base * 64 + static_cast<uint64_t>(f.variant);
+    base = base * 2 + (f.facingLeft ? 1u : 0u);
+    auto key = [&](int colour) { return base * 128 + static_cast<uint64_t>(colour); };
+    // Greys by brightness in five steps, colours by hue in twelve steps and light or dark;
+    // the neighbouring steps count as the same colour.
+    int light = std::clamp(static_cast<int>(Luma(c) * 5.0f), 0, 4);
+    if (hi - lo <= 0.2f) return {key(light), key(std::max(0, light - 1)), key(std::min(4, light + 1))};
+    float h = 0;
+    if (hi == c.r) {
+        h = std::fmod((c.g - c.b) / (hi - lo) + 6.0f, 6.0f);
+    } else if (hi == c.g) {
+        h = (c.b - c.r) / (hi - lo) + 2.0f;
+    } else {
+        h = (c.r - c.g) / (hi - lo) + 4.0f;
+    }
+    int hue = std::clamp(static_cast<int>(h * 2.0f), 0, 11), dark = Luma(c) > 0.45f ? 1 : 0;
+    auto colour = [&](int hs) { return 8 + ((hs + 12) % 12) * 2 + dark; };
+    return {key(colour(hue)), key(colour(hue - 1)), key(colour(hue + 1))};
+}
+
+Canvas CarPicture(const CarFacts& facts) {
+    Framing frame = FrameOf(facts);
+    int variant = frame.variant;
+    CarPlacement where = frame.where;
+    bool facingLeft = frame.facingLeft;
+    Canvas out = Backdrop(variant, kCarWidth, kCarHeight, where.groundY, frame.pan);
     Canvas car(kCarWidth, kCarHeight);
     DrawCar(car, facts, where);
     bool dark = variant == StudioDark || variant == NightCity;

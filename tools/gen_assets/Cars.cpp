@@ -311,7 +311,8 @@ struct Look {
     float stance = 0;  // 0 an ordinary car .. 1 a very powerful one
 };
 
-Color PickPaint(Rng& rng, int year, Body body, const std::vector<uint32_t>& makerPaints, int makerRank) {
+// `step` moves the choice on to the next colour of the list, keeping the draws the same.
+Color PickPaint(Rng& rng, int year, Body body, const std::vector<uint32_t>& makerPaints, int makerRank, int step) {
     static const uint32_t vintage[] = {0x7A1C1C, 0x1F3B2D, 0x2B3A55, 0xE8DFC6, 0x8FB8B0, 0xA8C5DA, 0xD9817A,
                                        0x3A2A24, 0xC9B27C, 0x5E6E7A, 0x121212, 0xF0EDE4, 0x6D8F5A, 0xB23A3A};
     static const uint32_t classic[] = {0xC0392B, 0xE67E22, 0xF1C40F, 0x27AE60, 0x1E6B52, 0x2E86C1, 0x1B2A49, 0x7D3C98,
@@ -326,7 +327,8 @@ Color PickPaint(Rng& rng, int year, Body body, const std::vector<uint32_t>& make
     if (!makerPaints.empty() && (makerRank >= 0 || rng.Chance(0.85f))) {
         // The maker's colours, its most typical first and most often.
         int m = static_cast<int>(makerPaints.size());
-        int i = makerRank >= 0 ? makerRank % m : rng.Chance(0.4f) ? 0 : rng.Below(m);
+        int i = (makerRank >= 0 ? makerRank % m : rng.Chance(0.4f) ? 0 : rng.Below(m)) + step;
+        i %= m;
         Color c = Hex(makerPaints[static_cast<size_t>(i)]);
         float v = rng.Range(-0.05f, 0.05f);
         return v > 0 ? Lighten(c, v) : Darken(c, -v);
@@ -340,7 +342,7 @@ Color PickPaint(Rng& rng, int year, Body body, const std::vector<uint32_t>& make
     } else {
         list = modern, n = static_cast<int>(std::size(modern));
     }
-    Color c = Hex(list[rng.Below(n)]);
+    Color c = Hex(list[(rng.Below(n) + step * 3) % n]);
     // A nudge of hue and shade so two cars of the same paint still differ.
     Color nudge = FromHsv(rng.Unit(), 0.6f, rng.Range(0.3f, 0.9f));
     c = Mix(c, nudge, rng.Range(0.04f, 0.12f));
@@ -407,7 +409,8 @@ Layout Plan(const CarFacts& facts, const CarPlacement& where) {
         kn[4].y += rng.Range(-0.03f, 0.03f);
         kn[5].y = std::min(kn[5].y + rng.Range(-0.03f, 0.02f), kn[4].y);
     }
-    Classicize(s, body, Clamp((1975.0f - static_cast<float>(year)) / 20.0f, 0, 1));
+    // Full period shapes up to the late sixties, fading out by the late seventies.
+    Classicize(s, body, Clamp((1978.0f - static_cast<float>(year)) / 12.0f, 0, 1));
     Look& k = L.look;
     k.prewar = year < 1940 && body != Body::Microcar;
     if (k.prewar) {
@@ -452,7 +455,7 @@ Layout Plan(const CarFacts& facts, const CarPlacement& where) {
     s.archGap *= 1.0f - 0.4f * stance + 0.6f * old;
 
     // Colours and options.
-    k.paint = PickPaint(rng, year, body, maker.paints, facts.makerRank);
+    k.paint = PickPaint(rng, year, body, maker.paints, facts.makerRank, facts.sceneShift / kSceneSteps);
     k.popUps = HasPopUpLamps(facts.name, year);
     k.kink = maker.kink && s.glass && body != Body::Van && body != Body::Microcar;
     k.vents = facts.engine == Engine::Rear && body == Body::Coupe;
@@ -1162,6 +1165,8 @@ void DrawCarFace(Canvas& canvas, const CarFacts& facts, Vec2 centre, float r) {
     f.wheels = facts.body == Body::Supercar ? 0.24f : 0.2f;
     DrawFace(canvas, f, centre, r);
 }
+
+Color CarPaint(const CarFacts& facts) { return Plan(facts, CarPlacement{}).look.paint; }
 
 void DrawCarShadow(Canvas& canvas, const CarFacts& facts, const CarPlacement& where, float strength) {
     Layout L = Plan(facts, where);

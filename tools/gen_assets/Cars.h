@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Canvas.h"
 
@@ -28,7 +29,17 @@ struct CarFacts {
     int doors = 0;      // side doors, 2 or 4; 0: the body's usual number
     Engine engine = Engine::Front;
     int makerRank = -1;  // the car's place among the maker's cars of its table; -1 unknown
+    int sceneShift = 0;  // steps away from the direction, scene and paint the seed picks, see SceneKeys
     uint64_t seed = 0;   // everything not fixed by the fields above: colour, wheels, proportions
+
+    // Every field above, for telling whether a picture must be drawn again: a new field
+    // goes in here too.
+    std::string Key() const {
+        return std::to_string(static_cast<int>(body)) + "|" + std::to_string(year) + "|" + std::to_string(hp) + "|" +
+               country + "|" + name + "|" + maker + "|" + std::to_string(doors) + "|" +
+               std::to_string(static_cast<int>(engine)) + "|" + std::to_string(makerRank) + "|" +
+               std::to_string(sceneShift) + "|" + std::to_string(seed);
+    }
 };
 
 // Where a car goes on a canvas: centred on cx, wheels standing on groundY.
@@ -51,6 +62,17 @@ constexpr float kCarGroundY = 410;
 Canvas CarPicture(const CarFacts& facts);
 // The car seen from the front, filling a disc of radius r around centre.
 void DrawCarFace(Canvas& canvas, const CarFacts& facts, Vec2 centre, float r);
+
+// sceneShift: odd ones turn the car round, each pair moves it one scene on, and every
+// kSceneSteps it takes the next paint.
+constexpr int kSceneSteps = 18;
+// The body paint the car is drawn in.
+Color CarPaint(const CarFacts& facts);
+// What a thumbnail of the picture mostly shows: body, scene, direction and a coarse
+// colour; the first key is the car's own, the others its neighbours. Two cars with the
+// same key look alike at a glance: the jobs step the later one on to another scene
+// (sceneShift) until its key is not among the earlier cars' keys.
+std::vector<uint64_t> SceneKeys(const CarFacts& facts);
 
 // Backdrops shared by car pictures and cards; `variant` wraps around.
 int BackdropCount();

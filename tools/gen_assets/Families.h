@@ -14,6 +14,9 @@ struct Job {
     std::string path;                                   // relative to the output folder
     std::function<bool(const std::string& full)> make;  // writes the file, false on failure
     int weight = 1;                                     // rough cost, heavy jobs start first
+    // What the file is drawn from besides the generator: empty for all the tables and the
+    // icon package together.
+    std::string inputs = {};
 };
 using Jobs = std::vector<Job>;
 

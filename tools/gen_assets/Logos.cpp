@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kSize = 512;
 constexpr float kC = kSize / 2.0f;
-constexpr int kMinLogos = 78;
+constexpr int kMinLogos = 55;
 
 struct Scheme {
     Color ring, field, motif;

@@ -20,7 +20,9 @@
 #endif
 
 #include "Families.h"
+#include "Hash.h"
 #include "Icons.h"
+#include "Reuse.h"
 #include "Sheet.h"
 
 int main(int argc, char** argv) {
@@ -110,12 +112,38 @@ int main(int argc, char** argv) {
     std::stable_sort(jobs.begin(), jobs.end(),
                      [](const gen::Job& a, const gen::Job& b) { return a.weight > b.weight; });
 
+    // Files made before from the same inputs by the same generator stay as they are.
+    gen::Reuse reuse(out);
+    uint64_t program = gen::ProgramDigest();
+    uint64_t everything =
+        gen::Mix64(gen::FolderDigest(tablesDir) ^ gen::Mix64(gen::FileDigest(iconsDir + "/package.json")));
+    std::vector<uint64_t> keys;
+    size_t total = jobs.size();
+    std::vector<std::string> selected;
+    for (const auto& j : jobs) selected.push_back(j.path);
+    {
+        gen::Jobs todo;
+        for (auto& j : jobs) {
+            uint64_t key = gen::Mix64(program ^ gen::Mix64(j.inputs.empty() ? everything : gen::Fnv1a(j.inputs)) ^
+                                      gen::Fnv1a(j.path));
+            if (reuse.Fresh(j.path, key)) continue;
+            reuse.Forget(j.path);
+            keys.push_back(key);
+            todo.push_back(std::move(j));
+        }
+        jobs = std::move(todo);
+    }
+    if (!scratch && !reuse.Save())
+        std::fprintf(stderr, "gen_assets: warning: could not record what made %s\n", out.c_str());
+
     std::atomic<size_t> nextJob{0};
     std::atomic<int> failures{0};
     auto worker = [&]() {
         for (size_t i = nextJob++; i < jobs.size(); i = nextJob++) {
             std::string full = out + "/" + jobs[i].path;
-            if (!jobs[i].make(full)) {
+            if (jobs[i].make(full)) {
+                reuse.Made(jobs[i].path, keys[i]);
+            } else {
                 std::fprintf(stderr, "gen_assets: could not write %s\n", full.c_str());
                 ++failures;
             }
@@ -125,13 +153,16 @@ int main(int argc, char** argv) {
     for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
     for (auto& t : pool) t.join();
 
+    if (!scratch && !reuse.Save())
+        std::fprintf(stderr, "gen_assets: warning: could not record what made %s\n", out.c_str());
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("gen_assets: %zu files in %.1f s on %u threads\n", jobs.size(), secs, threads);
+    std::printf("gen_assets: %zu files made, %zu unchanged, in %.1f s on %u threads\n", jobs.size(),
+                total - jobs.size(), secs, threads);
     if (!sheet.empty()) {
         // By id where the files have one, in job order otherwise.
         std::vector<std::pair<int, std::string>> files;
-        for (size_t i = 0; i < jobs.size(); ++i) {
-            files.emplace_back(gen::FileId(jobs[i].path).value_or(static_cast<int>(i)), out + "/" + jobs[i].path);
+        for (size_t i = 0; i < selected.size(); ++i) {
+            files.emplace_back(gen::FileId(selected[i]).value_or(static_cast<int>(i)), out + "/" + selected[i]);
         }
         std::stable_sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<std::string> paths;
