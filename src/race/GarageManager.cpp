@@ -166,14 +166,16 @@ void GarageManager::PreviousCar() {
 }
 
 void GarageManager::Race() {
-    if (leaving_) return;
+    // A tap while a scene change is still fading is not taken (it would be dropped).
+    if (leaving_ || SceneFade::fading()) return;
     leaving_ = true;
     AudioManager::PlayIfLive("Start");
     SceneFade::Fade("Race", kBlack, 3);
 }
 
 void GarageManager::Back() {
-    if (leaving_) return;
+    // A tap while a scene change is still fading is not taken (it would be dropped).
+    if (leaving_ || SceneFade::fading()) return;
     leaving_ = true;
     SceneFade::Fade("Main_menu", kBlack, 3);
 }

@@ -13,6 +13,7 @@ namespace {
 constexpr Color kBlack{0, 0, 0, 1};
 
 bool Enter(const char* scene) {
+    if (SceneFade::fading()) return false;
     if (!SceneLoader::Exists(scene)) {
         Notice::SayOnLive(Notice::kScreenRefused);
         return false;

@@ -258,14 +258,16 @@ void RaceManager::Update() {
 }
 
 void RaceManager::Leave() {
-    if (leaving_) return;
+    // A tap while a scene change is still fading is not taken (it would be dropped).
+    if (leaving_ || SceneFade::fading()) return;
     leaving_ = true;
     if (GearManager* g = gear.get()) g->StopGear();
     SceneFade::Fade(oneOnOne ? "Main_menu" : "Garage", kBlack, 3);
 }
 
 void RaceManager::Retry() {
-    if (leaving_) return;
+    // A tap while a scene change is still fading is not taken (it would be dropped).
+    if (leaving_ || SceneFade::fading()) return;
     leaving_ = true;
     SceneFade::Fade(oneOnOne ? "Main_menu" : kLadderScene, kBlack, 3);
 }

@@ -46,7 +46,7 @@ public:
     ControlEvent onStart;
     bool oneOnOne = false;
     float raceSeconds = 70;        // a race that takes longer ends with the cars where they are
-    float afterPlayerSeconds = 6;  // the others' time to finish once the player is through
+    float afterPlayerSeconds = 4;  // the others' time to finish once the player is through
     int bonusCoins = 100;          // a one-on-one win
 
     void Awake() override;
