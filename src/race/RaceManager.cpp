@@ -154,7 +154,7 @@ Sequence RaceManager::Countdown() {
     }
     started_ = true;
     onStart.Invoke();
-    co_await Wait(0.8);
+    co_await Wait(0.5);
     if (Text* c = countdown.get()) c->gameObject()->SetActive(false);
 }
 
