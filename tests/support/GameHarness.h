@@ -30,8 +30,7 @@ inline std::filesystem::path FreshDir(const std::string& name) {
 class GameHarness {
 public:
     // `fixtures`: folders under tests/fixtures searched before the game's assets.
-    explicit GameHarness(const std::string& fixtures = "", std::uint64_t seed = 1, double step = 1.0 / 60.0)
-        : step_(step) {
+    explicit GameHarness(const std::string& fixtures = "", std::uint64_t seed = 1) {
         Params::ResetForTests();
         Log::Clear();
         AppOptions o;
@@ -39,7 +38,6 @@ public:
         o.profile = FreshDir("profile");
         o.seed = seed;
         o.logEcho = 0;
-        o.step = step;
         std::string assets;
         if (!fixtures.empty()) assets = std::string(VORNA_TEST_FIXTURES) + "/" + fixtures + ":";
         o.assets = assets + VORNA_SOURCE_ASSETS;
@@ -61,7 +59,7 @@ public:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) app_->Frame();
     }
-    void Wait(double seconds) { Frames(static_cast<int>(std::ceil(seconds / step_ - 1e-9))); }
+    void Wait(double seconds) { Frames(static_cast<int>(std::ceil(seconds * 60 - 1e-9))); }
 
     // Taps the centre of an object through hit-testing, as a finger would.
     void Tap(const std::string& path) {
@@ -80,7 +78,6 @@ public:
     }
 
 private:
-    double step_;
     std::unique_ptr<Application> app_;
     bool ok_ = false;
 };
