@@ -22,7 +22,47 @@
 
 namespace vorna {
 namespace {
-using test::GameHarness;
+using test::FreshDir;
+
+// The real game headless at a chosen frame step (the shared harness runs at 60 frames a second).
+class GameHarness {
+public:
+    explicit GameHarness(const std::string& = "", std::uint64_t seed = 1, double step = 1.0 / 60.0) : step_(step) {
+        Params::ResetForTests();
+        Log::Clear();
+        AppOptions o;
+        o.headless = true;
+        o.profile = FreshDir("race-profile");
+        o.seed = seed;
+        o.logEcho = 0;
+        o.step = step;
+        o.assets = VORNA_SOURCE_ASSETS;
+        app_ = std::make_unique<Application>(o);
+        std::string error;
+        EXPECT_TRUE(app_->Init(error)) << error;
+    }
+    World& world() { return app_->world(); }
+    bool Load(const std::string& scene) {
+        std::string error;
+        const bool loaded = app_->LoadFirstScene(scene, error);
+        EXPECT_TRUE(loaded) << error;
+        return loaded;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) app_->Frame();
+    }
+    void Wait(double seconds) { Frames(static_cast<int>(std::ceil(seconds / step_ - 1e-9))); }
+    GameObject* Find(const std::string& path) { return world().Find(path, true); }
+    template <class T>
+    T* Get(const std::string& path) {
+        GameObject* o = Find(path);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+
+private:
+    double step_;
+    std::unique_ptr<Application> app_;
+};
 
 TEST(GearRating, FillAmountsRateAsTheTableSays) {
     struct Case {
