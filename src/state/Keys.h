@@ -53,5 +53,8 @@ inline constexpr const char* Registered = "Registered";
 inline constexpr const char* GarageCar = "GarageCar";
 inline constexpr const char* GarageStageCar = "GarageStageCar";
 inline constexpr const char* GarageAlphaProgress = "GarageAlphaProgress";
+// Drag race ladder and the build steps of each garage car
+inline constexpr const char* CurrentRaceLevel = "CurrentRaceLevel";
+inline constexpr const char* GarageStepsPrefix = "GarageSteps_";  // + car id
 
 }  // namespace vorna::keys

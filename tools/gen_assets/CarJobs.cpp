@@ -59,6 +59,25 @@ void AddPicture(Jobs& jobs, std::string path, CarFacts facts) {
                     3, facts.Key()});
 }
 
+// A race car: the car alone on a transparent strip, facing right, with its shadow.
+void AddRaceCar(Jobs& jobs, const Tables& t, std::string path, const CarRow& car) {
+    CarFacts facts = FactsForName(t, car.name, 0, car.hp, "race:");
+    jobs.push_back({std::move(path),
+                    [facts](const std::string& full) {
+                        CarPlacement where;
+                        where.cx = 400;
+                        where.groundY = 270;
+                        where.maxHeight = 250;
+                        Canvas out(800, 300);
+                        DrawCarShadow(out, facts, where, 0.9f);
+                        Canvas body(800, 300);
+                        DrawCar(body, facts, where);
+                        out.Composite(body);
+                        return WritePng(full, out, true);
+                    },
+                    2});
+}
+
 }  // namespace
 
 CarFacts FactsForName(const Tables& t, const std::string& name, int year, int hp, const std::string& salt) {
@@ -115,6 +134,10 @@ void AddCarJobs(Jobs& jobs, const Tables& t) {
             add("images/level_1/" + std::to_string(car.id) + ".webp", facts);
         }
     }
+    for (const auto& car : t.garageCars)
+        AddRaceCar(jobs, t, "images/race_cars/garage_" + std::to_string(car.id) + ".png", car);
+    for (const auto& car : t.raceEnemies)
+        AddRaceCar(jobs, t, "images/race_cars/enemy_" + std::to_string(car.id) + ".png", car);
     std::vector<NamedRow> laps = t.laps;
     if (laps.empty()) {
         Warn("compare_nurburgring.csv", 0, "missing or empty: drawing lap cars 1.." + std::to_string(kFallbackLaps));

@@ -181,6 +181,19 @@ Tables LoadTables(const std::string& dir) {
         out.cards.push_back({*id, cards.Get(row, "name"), ParseInt(cards.Get(row, "year")).value_or(0)});
     }
 
+    for (auto [file, list] :
+         {std::pair{"/garage.csv", &out.garageCars}, std::pair{"/race_enemies.csv", &out.raceEnemies}}) {
+        Table race = LoadTable(dir + file);
+        for (const auto& row : race.rows) {
+            auto id = ParseInt(race.Get(row, "id"));
+            if (!id || *id <= 0) {
+                Warn(race.file, row.line, "skipped: no valid id");
+                continue;
+            }
+            list->push_back({*id, race.Get(row, "name"), 0, ParseInt(race.Get(row, "hp")).value_or(0)});
+        }
+    }
+
     Table logos = LoadTable(dir + "/logos.csv");
     int maxLogo = 0;
     for (const auto& row : logos.rows) {

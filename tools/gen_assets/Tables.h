@@ -65,6 +65,8 @@ struct Tables {
     std::vector<NamedRow> laps;          // compare_nurburgring.csv, with time kept in hp's place
     std::map<int, int> lapTimes;         // id -> minutes*100+seconds
     std::vector<NamedRow> cards;         // collection.csv
+    std::vector<CarRow> garageCars;      // garage.csv (no year)
+    std::vector<CarRow> raceEnemies;     // race_enemies.csv, one car per race level
     int logoCount = 0;                   // highest id of logos.csv
     std::vector<LogoRow> logos;          // logos.csv
     std::vector<std::string> flagCodes;  // flag_codes.txt
