@@ -18,7 +18,6 @@
 namespace vorna {
 
 VORNA_REGISTER(AppodealManager, Component) {
-    t.Field("timeToIntAds", &AppodealManager::timeToIntAds);
     t.Op("ShowBannerBottom", &AppodealManager::ShowBannerBottom)
         .Op("HideBanner", &AppodealManager::HideBanner)
         .Op("ShowInterstitial", &AppodealManager::ShowInterstitial)
