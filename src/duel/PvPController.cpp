@@ -9,6 +9,7 @@
 #include "engine/locale/Localization.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
+#include "services/AppodealManager.h"
 #include "state/Keys.h"
 #include "state/Params.h"
 #include "ui/SceneRefs.h"
@@ -143,7 +144,7 @@ void PvPController::ShowResultScreen() {
 
 void PvPController::BackToMainMenu() {
     ForgetDuel();
-    CallOnLive("AppodealManager", "ShowInterstitial");
+    if (AppodealManager* ads = AppodealManager::Live()) ads->ShowInterstitial();
     TheWorld().RequestLoad(Params::fuelCount != 0 ? "Main_menu" : "Timer");
 }
 

@@ -5,6 +5,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
 #include "quiz/GameOver.h"
+#include "services/AppodealManager.h"
 #include "state/Keys.h"
 #include "state/Params.h"
 #include "ui/SceneRefs.h"
@@ -35,7 +36,7 @@ void FuelManager::SetFuel() {
     if (Params::fuelCount > std::numeric_limits<int>::min()) --Params::fuelCount;
     if (Params::fuelCount >= 1) {
         ++Params::adsCounter;
-        CallOnLive("AppodealManager", "ShowInterstitial");
+        if (AppodealManager* ads = AppodealManager::Live()) ads->ShowInterstitial();
         if (GameOver* go = gameOver.get()) go->CheckAdsCounter();
     }
     Prefs::SetInt(keys::Fuel, Params::fuelCount);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/platform/Analytics.h"
+#include "services/AppodealManager.h"
 #include "state/Params.h"
 #include "ui/SceneRefs.h"
 
@@ -38,7 +39,7 @@ Sequence OfferManager::DeclineLater() {
 void OfferManager::ShowNoButton() { Show(noButton, true); }
 
 void OfferManager::AskForVideo() {
-    if (!CallOnLive("AppodealManager", "ShowRewarded")) Show(videoUnavailable, true);
+    if (!AppodealManager::ShowRewardedOnLive()) Show(videoUnavailable, true);
 }
 
 void OfferManager::ShowAds() {

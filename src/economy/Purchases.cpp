@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/prefs/Prefs.h"
+#include "services/AppodealManager.h"
 #include "state/Keys.h"
 #include "state/Params.h"
 #include "state/PlayerStats.h"
@@ -137,7 +138,8 @@ ProcessingResult Purchases::ProcessPurchase(const Transaction& t) {
         return ProcessingResult::Pending;
     }
     Log::Info(pass);
-    if (id == PRODUCT_NO_ADS) CallOnLive("AppodealManager", "HideBanner");
+    AppodealManager* ads = AppodealManager::Live();
+    if (id == PRODUCT_NO_ADS && ads) ads->HideBanner();
     if (shop) {
         if (credit == Credit::Done)
             (shop->*shown)();

@@ -10,6 +10,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
 #include "menus/AudioManager.h"
+#include "services/AppodealManager.h"
 #include "state/Keys.h"
 #include "state/Params.h"
 #include "state/PlayerStats.h"
@@ -94,7 +95,7 @@ void TimerCount::OnApplicationQuit() { SavePair(); }
 
 void TimerCount::ShowRewardedAds() {
     Params::adsPlacement = kRefuelRewardCode;
-    if (!CallOnLive("AppodealManager", "ShowRewarded") && videoUnavailable) {
+    if (!AppodealManager::ShowRewardedOnLive() && videoUnavailable) {
         Show(videoUnavailable, true);
         Invoke([this] { Show(videoUnavailable, false); }, 2.5f);
     }

@@ -15,8 +15,10 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
 #include "menus/AudioManager.h"
+#include "services/AppodealManager.h"
 #include "state/Keys.h"
 #include "state/Params.h"
+#include "ui/Notice.h"
 #include "ui/SceneRefs.h"
 
 namespace vorna {
@@ -206,8 +208,8 @@ void MenuManager::ShowCollection() {
 }
 
 void MenuManager::ShowRewardedAds() {
-    Params::adsPlacement = 3;
-    CallOnLive("AppodealManager", "ShowRewarded");
+    Params::adsPlacement = AppodealManager::kShopCoins;
+    if (!AppodealManager::ShowRewardedOnLive()) Notice::SayOnLive(AppodealManager::kNoVideo);
     Analytics::Report("ADS free coins in shop");
 }
 

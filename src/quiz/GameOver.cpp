@@ -6,6 +6,7 @@
 #include "engine/ui/SceneFade.h"
 #include "menus/AudioManager.h"
 #include "menus/LevelSelect.h"
+#include "services/AppodealManager.h"
 #include "state/Keys.h"
 #include "state/Params.h"
 #include "state/PlayerStats.h"
@@ -97,7 +98,7 @@ void GameOver::ShowGameOverScreen() {
     ShowRateBox();
     SaturatingIncrement(Params::adsCounter);
     CheckAdsCounter();
-    CallOnLive("AppodealManager", "ShowInterstitial");
+    if (AppodealManager* ads = AppodealManager::Live()) ads->ShowInterstitial();
     if (Params::levelCount == 2) ShowRegisterPush();
 
     // The reward is the player's, and written, in the same step as the level: leaving,
@@ -200,7 +201,7 @@ void GameOver::Exit() {
     AudioManager::PlayIfLive("ButtonClick");
     Params::isFirstCell = true;
     TheWorld().RequestLoad("Main_menu");
-    CallOnLive("AppodealManager", "ShowBannerBottom");
+    if (AppodealManager* ads = AppodealManager::Live()) ads->ShowBannerBottom();
 }
 
 void GameOver::CloseGameOver() { Show(goScreen, false); }

@@ -12,6 +12,7 @@
 #include "menus/AudioManager.h"
 #include "royale/RoyaleQuestionManager.h"
 #include "royale/RoyaleRules.h"
+#include "services/AppodealManager.h"
 #include "state/Keys.h"
 #include "state/Params.h"
 #include "state/PlayerStats.h"
@@ -153,7 +154,7 @@ Sprite RoyaleController::FlagOf(int i) const { return duel::FlagAt(botFlags, i);
 
 void RoyaleController::BackToMainMenu() {
     ForgetDuel();
-    CallOnLive("AppodealManager", "ShowInterstitial");
+    if (AppodealManager* ads = AppodealManager::Live()) ads->ShowInterstitial();
     TheWorld().RequestLoad(Params::fuelCount != 0 ? "Main_menu" : "Timer");
 }
 

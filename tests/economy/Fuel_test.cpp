@@ -3,18 +3,18 @@
 
 #include "economy/FuelManager.h"
 #include "economy/MoneyBarManager.h"
+#include "engine/platform/HouseAds.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "quiz/GameOver.h"
+#include "services/AppodealManager.h"
 #include "state/Keys.h"
 #include "state/Params.h"
-#include "support/AdsProbe.h"
 #include "support/GameHarness.h"
 
 namespace vorna {
 namespace {
-using test::AdsProbe;
 using test::GameHarness;
 
 class FuelTest : public ::testing::Test {
@@ -23,7 +23,9 @@ protected:
         Params::levelMode = 1;
         Params::maxCountCars = 1;
         ASSERT_TRUE(h.Load("Game"));
-        probe = AdsProbe::Install(h.world());
+        // Past the advertising controller's first interval, so an interstitial may come.
+        ASSERT_NE(AppodealManager::Live(), nullptr);
+        AppodealManager::Live()->interstitialTimerReady = true;
         go = h.Get<GameOver>("GameOverCanvas/GameOver");
         ASSERT_NE(go, nullptr);
         h.Wait(4.5);  // the question's own input block is over
@@ -36,7 +38,6 @@ protected:
 
     GameHarness h{"comparison"};
     GameOver* go = nullptr;
-    bool probe = false;
 };
 
 TEST_F(FuelTest, LastUnitLocksTheScreenAndOpensTheTimerAfterOneAndAHalfSeconds) {
@@ -46,9 +47,7 @@ TEST_F(FuelTest, LastUnitLocksTheScreenAndOpensTheTimerAfterOneAndAHalfSeconds) 
     EXPECT_EQ(Params::fuelCount, 0);
     EXPECT_EQ(Prefs::GetInt(keys::Fuel, -99), 0);
     EXPECT_EQ(Params::adsCounter, 0);
-    if (probe) {
-        EXPECT_EQ(AdsProbe::interstitials, 0);
-    }
+    EXPECT_FALSE(h.app().ads()->InterstitialOpen());
     EXPECT_FALSE(GameOverTakesTaps());
     EXPECT_EQ(h.Get<Text>("GameOverCanvas/GameOver/Screen/Panel/FuelLeft/FuelLeftCount")->text, "0");
     h.Wait(1.4);
@@ -64,9 +63,7 @@ TEST_F(FuelTest, FuelLeftCountsTowardTheOfferAndAsksForAnInterstitial) {
     EXPECT_EQ(Params::fuelCount, 1);
     EXPECT_EQ(Prefs::GetInt(keys::Fuel), 1);
     EXPECT_EQ(Params::adsCounter, 1);
-    if (probe) {
-        EXPECT_EQ(AdsProbe::interstitials, 1);
-    }
+    EXPECT_TRUE(h.app().ads()->InterstitialOpen());
     EXPECT_TRUE(GameOverTakesTaps());
     h.Wait(2);
     EXPECT_EQ(h.world().sceneName(), "Game");

@@ -5,6 +5,7 @@
 
 #include "economy/OfferManager.h"
 #include "engine/core/Random.h"
+#include "engine/platform/HouseAds.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -12,13 +13,12 @@
 #include "quiz/GameOver.h"
 #include "state/Keys.h"
 #include "state/Params.h"
-#include "support/AdsProbe.h"
+#include "state/PlayerStats.h"
 #include "support/GameHarness.h"
 #include "ui/SceneRefs.h"
 
 namespace vorna {
 namespace {
-using test::AdsProbe;
 using test::GameHarness;
 
 class OfferTest : public ::testing::Test {
@@ -27,7 +27,6 @@ protected:
         Params::levelMode = 1;
         Params::maxCountCars = 1;
         ASSERT_TRUE(h.Load("Game"));
-        probe = AdsProbe::Install(h.world());
         go = h.Get<GameOver>("GameOverCanvas/GameOver");
         h.Wait(4.5);
     }
@@ -37,7 +36,6 @@ protected:
     const std::string kRoot = "GameOverCanvas/GameOver/";
     GameHarness h{"comparison"};
     GameOver* go = nullptr;
-    bool probe = false;
 };
 
 TEST_F(OfferTest, TheTwentiethScreenOpensTheFuelOfferAndItsDeclineComesAfterTwoSeconds) {
@@ -54,22 +52,44 @@ TEST_F(OfferTest, TheTwentiethScreenOpensTheFuelOfferAndItsDeclineComesAfterTwoS
     EXPECT_FALSE(Shown("FuelOfferWindow"));
 }
 
-TEST_F(OfferTest, TheFuelOfferAlwaysGrantsTwentyFiveWithTheGasIcon) {
+TEST_F(OfferTest, TheFuelOfferVideoGrantsTwentyFiveWithTheGasIcon) {
+    Prefs::SetInt(keys::Fuel, 3);
     Show(Ref<GameObject>(h.Find(kRoot + "FuelOfferWindow")), true);
     h.Wait(0.4);
     h.Tap(kRoot + "FuelOfferWindow/Panel/Accept");
     EXPECT_EQ(Params::adsPlacement, 5);
     EXPECT_EQ(Params::fuelGiftCount, 25);
     EXPECT_EQ(Params::typeOfGift, 0);
-    if (probe) {
-        EXPECT_EQ(AdsProbe::rewarded, 1);
-    }
-    Offer("FuelOfferWindow")->ShowRewardWindow();  // as the reward dispatch does after the credit
+    ASSERT_TRUE(h.app().ads()->RewardedVideoOpen());
+    EXPECT_FALSE(Shown("FuelOfferWindow/Panel/NoVideo"));
+    h.Wait(HouseAds::kVideoSeconds);
+    h.Frames(1);  // the reward lands at the frame after the video ends
+    EXPECT_EQ(Prefs::GetInt(keys::Fuel), 28);
+    EXPECT_EQ(Params::adsPlacement, 0);
+    ASSERT_TRUE(Shown("FuelOfferWindow/Reward"));
     EXPECT_EQ(h.Get<Text>(kRoot + "FuelOfferWindow/Reward/Panel/Amount")->text, "25");
     EXPECT_EQ(h.Get<Image>(kRoot + "FuelOfferWindow/Reward/Panel/Icon")->sprite.path(), "images/icons/gas");
     h.Wait(0.4);
     h.Tap(kRoot + "FuelOfferWindow/Reward/Panel/Collect");
     EXPECT_FALSE(Shown("FuelOfferWindow"));
+}
+
+TEST_F(OfferTest, AGiftVideoClosedEarlyGrantsNothingAndTheOfferStaysOpen) {
+    Prefs::SetInt(keys::Fuel, 3);
+    Prefs::SetInt(keys::Money, 40);
+    PlayerStats::money = 40;
+    Show(Ref<GameObject>(h.Find(kRoot + "GiftOfferWindow")), true);
+    h.Wait(0.4);
+    h.Tap(kRoot + "GiftOfferWindow/Panel/Accept");
+    ASSERT_TRUE(h.app().ads()->RewardedVideoOpen());
+    h.Wait(5);
+    h.Tap("Ads/Rewarded/Panel/Card/Close");
+    h.Wait(HouseAds::kVideoSeconds);
+    EXPECT_EQ(Prefs::GetInt(keys::Fuel), 3);
+    EXPECT_EQ(PlayerStats::money, 40);
+    EXPECT_EQ(Params::adsPlacement, 4);  // left for a video watched to the end
+    EXPECT_TRUE(Shown("GiftOfferWindow/Panel"));
+    EXPECT_FALSE(Shown("GiftOfferWindow/Reward"));
 }
 
 TEST_F(OfferTest, TheGiftIsDrawnBeforeTheVideoFromItsRangesAndEachPressDrawsAgain) {

@@ -17,7 +17,6 @@
 #include "state/Keys.h"
 #include "state/Params.h"
 #include "state/PlayerStats.h"
-#include "support/AdsProbe.h"
 #include "support/GameHarness.h"
 
 namespace vorna {

@@ -5,6 +5,7 @@
 
 #include "economy/SavedWait.h"
 #include "engine/core/Time.h"
+#include "engine/platform/HouseAds.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
 #include "state/Keys.h"
@@ -133,12 +134,22 @@ TEST_F(TimerTest, AFullTankCostsTwoHundredCoinsAndRefillsOnContinue) {
     EXPECT_FALSE(Prefs::HasKey(keys::Time));
 }
 
-TEST_F(TimerTest, TheRefuelVideoUsesRewardCodeOne) {
+TEST_F(TimerTest, AWatchedRefuelVideoOpensTheContinueWindowWithoutFuelYet) {
+    Prefs::SetInt(keys::Fuel, 0);
+    Params::fuelCount = 0;
     Enter();
     h.Tap("Canvas/Waiting/Video");
     EXPECT_EQ(Params::adsPlacement, 1);
-    // With no advertising controller in this build the player is told no video is ready.
-    EXPECT_TRUE(h.Find("Canvas/Waiting/NoVideo")->activeSelf() || TypeRegistry::Get().Find("AppodealManager"));
+    ASSERT_TRUE(h.app().ads()->RewardedVideoOpen());
+    EXPECT_FALSE(h.Find("Canvas/Waiting/NoVideo")->activeSelf());
+    h.Wait(HouseAds::kVideoSeconds);
+    h.Frames(1);
+    EXPECT_TRUE(h.Find("Popups/ContinueWindow")->activeSelf());
+    EXPECT_EQ(Params::adsPlacement, 0);
+    // The refill itself is the continue control's.
+    EXPECT_EQ(Params::fuelCount, 0);
+    EXPECT_EQ(Prefs::GetInt(keys::Fuel), 0);
+    EXPECT_EQ(h.world().sceneName(), "Timer");
 }
 
 TEST(TimerFormat, MinutesAndTwoDigitSeconds) {

@@ -7,6 +7,7 @@
 #include "quiz/QuestionUnavailable.h"
 #include "quiz/puzzle/GamePuzzleManager.h"
 #include "quiz/puzzle/HexManager.h"
+#include "state/Keys.h"
 #include "state/Params.h"
 #include "state/PlayerStats.h"
 #include "support/GameHarness.h"
@@ -62,10 +63,16 @@ TEST_F(PuzzleLevel, TooFewCoinsOpenNothingAndThePopupCloses) {
     h.Wait(0.5);
     h.Tap("Popups/NoMoney/Panel/Ok");
     EXPECT_FALSE(Shown("Popups/NoMoney"));
-    // the free-coins control says why nothing happens while there are no videos
+    // the free-coins video pays 25 coins at its end, saved, and says so
     h.Tap("Canvas/TopBar/FreeCoins");
-    EXPECT_TRUE(Shown("Canvas/NoVideo"));
     EXPECT_EQ(Params::adsPlacement, 2);
+    EXPECT_FALSE(Shown("Canvas/NoVideo"));
+    h.Wait(15);
+    h.Frames(1);
+    EXPECT_EQ(PlayerStats::money, 27);
+    EXPECT_EQ(Prefs::GetInt(keys::Money), 27);
+    EXPECT_TRUE(Shown("Popups/RewardPopup"));
+    EXPECT_EQ(Params::adsPlacement, 0);
 }
 
 TEST_F(PuzzleLevel, AnAnswerShowsTheWholePhotographAndColoursTheRightAndTheChosenName) {

@@ -24,6 +24,7 @@
 #include "engine/net/LocalBackend.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Analytics.h"
+#include "engine/platform/HouseAds.h"
 #include "engine/platform/Opener.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
@@ -63,6 +64,9 @@ Application::~Application() {
     Secrets::Attach(nullptr);
     Prefs::Attach(nullptr);
     Store::Attach(nullptr);
+    // Before the world: a finished video being delivered must not reach a controller that is gone.
+    AdService::Attach(nullptr);
+    ads_.reset();
     world_.reset();
     WebRequest::Shutdown();
     Audio::Shutdown();
@@ -178,6 +182,10 @@ bool Application::Init(std::string& error) {
         return copy;
     });
     events_ = std::make_unique<EventSystem>(*world_);
+    ads_ = std::make_unique<HouseAds>();
+    AdService::Attach(ads_.get());
+    // A playing video runs on the frame clock, virtual in headless runs.
+    world_->AddEarlyHook([ads = ads_.get()] { ads->Advance(Time::deltaTime()); });
     renderer_ = std::make_unique<Renderer>();
     return true;
 }
@@ -207,6 +215,8 @@ void Application::Frame() {
     world_->Step(options_.step);
     if (uploader_) uploader_->Pump(Time::time());
     WebRequest::AwaitResults(kLongestWebWait);
+    // Like a web answer, a finished video's event lands on the next frame of the virtual clock.
+    if (ads_) ads_->AwaitDelivery();
 }
 
 bool Application::Screenshot(const fs::path& file, std::string* error) {

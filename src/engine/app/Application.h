@@ -19,6 +19,7 @@ class LocalReceiptStore;
 class Renderer;
 class BackendClient;
 class LocalBackend;
+class HouseAds;
 
 struct AppOptions {
     bool headless = false;
@@ -59,6 +60,7 @@ public:
     PrefStore* prefs() { return prefs_.get(); }
     SecureStore* secrets() { return secrets_.get(); }
     LocalReceiptStore* store() { return store_.get(); }
+    HouseAds* ads() { return ads_.get(); }
 
     // One frame of the fixed headless step.
     void Frame();
@@ -83,6 +85,7 @@ private:
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<SecureStore> secrets_;
     std::unique_ptr<LocalReceiptStore> store_;
+    std::unique_ptr<HouseAds> ads_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<LocalBackend> localBackend_;
     std::unique_ptr<BackendClient> backend_;

@@ -5,6 +5,7 @@
 #include "engine/scene/World.h"
 #include "menus/AudioManager.h"
 #include "quiz/four/CarDraws.h"
+#include "services/AppodealManager.h"
 #include "state/Params.h"
 #include "state/PlayerStats.h"
 #include "ui/SceneRefs.h"
@@ -85,9 +86,8 @@ void GamePuzzleManager::CellsCost() { SetCells(Params::currentHexCost); }
 void GamePuzzleManager::CellsCostZero() { SetCells(0); }
 
 void GamePuzzleManager::ShowRewardedAds() {
-    Params::adsPlacement = 2;
-    if (CallOnLive("AppodealManager", "ShowRewardedVideo")) return;
-    Log::Info("Free coins by video are not part of this build yet");
+    Params::adsPlacement = AppodealManager::kPuzzleCoins;
+    if (AppodealManager::ShowRewardedOnLive()) return;
     Show(noVideo, true);
     Invoke([this] { Show(noVideo, false); }, 2.0f);
 }

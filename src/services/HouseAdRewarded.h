@@ -1,0 +1,32 @@
+// The house ads' rewarded "video": a card that plays for the service's full length with the
+// seconds counting down on a ring, and a close control; closed early, it pays nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/scene/TypeRegistry.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "ui/BackKey.h"
+
+namespace vorna {
+
+class HouseAdRewarded : public Component, public HoldsBackKey {
+    VORNA_COMPONENT(HouseAdRewarded)
+public:
+    Ref<GameObject> panel;
+    Ref<Text> seconds;
+    Ref<Image> ring;  // filled: the part of the video still to watch
+
+    void Awake() override;
+    void Update() override;
+    void Close();
+    // Back closes the video (no reward) and does nothing else while it is up.
+    bool HoldingBackKey() const override;
+
+private:
+    bool open_ = false;
+    std::uint64_t closedInFrame_ = 0;
+};
+
+}  // namespace vorna
