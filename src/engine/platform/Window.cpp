@@ -322,7 +322,10 @@ bool Window::Present(const DrawList& list, Renderer& reference) {
     Impl& m = *impl_;
     m.presented = false;
     if (!m.renderer || list.width <= 0 || list.height <= 0) return false;
-    if (!m.dirty && list == m.shown) return false;
+    if (!m.dirty && list == m.shown) {
+        if (m.gpu) m.gpu->Settled(list);
+        return false;
+    }
     if (m.gpu) {
         m.gpu->Submit(list);
     } else {
