@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/FramePacer.h"
+#include "engine/platform/FreedMemory.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/GpuRenderer.h"
 #include "engine/render/Renderer.h"
@@ -323,7 +324,7 @@ bool Window::Present(const DrawList& list, Renderer& reference) {
     m.presented = false;
     if (!m.renderer || list.width <= 0 || list.height <= 0) return false;
     if (!m.dirty && list == m.shown) {
-        if (m.gpu) m.gpu->Settled(list);
+        if (m.gpu && m.gpu->Settled(list)) ReturnFreedMemory();
         return false;
     }
     if (m.gpu) {

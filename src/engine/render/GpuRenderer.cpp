@@ -7,6 +7,7 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/Resources.h"
@@ -189,19 +190,22 @@ struct GpuRenderer::Impl {
         } else if (auto h = holding.find(pic.id()); h != holding.end() && frame - h->second >= kPixelFrames) {
             pic.Release();
             holding.erase(h);
+            released = true;
         }
         c.lastUse = frame;
         return c.texture;
     }
 
-    void ReleasePixels(const DrawList& list) {
-        if (holding.empty()) return;
+    bool released = false;  // since the screen last settled
+    bool ReleasePixels(const DrawList& list) {
         for (const DrawItem& it : list.items)
-            if (it.picture)
+            if (it.picture && !holding.empty())
                 if (auto h = holding.find(it.picture->id()); h != holding.end()) {
                     it.picture->Release();
                     holding.erase(h);
+                    released = true;
                 }
+        return std::exchange(released, false);
     }
 
     SDL_Texture* Glyphs(const DrawItem& it) {
@@ -418,7 +422,7 @@ void GpuRenderer::Submit(const DrawList& list, SDL_Texture* target) {
     m.EndFrame();
 }
 
-void GpuRenderer::Settled(const DrawList& list) { impl_->ReleasePixels(list); }
+bool GpuRenderer::Settled(const DrawList& list) { return impl_->ReleasePixels(list); }
 
 void GpuRenderer::DropTextures() {
     impl_->DropAll();

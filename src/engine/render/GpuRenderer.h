@@ -26,8 +26,8 @@ public:
     // size); the caller presents.
     void Submit(const DrawList& list, SDL_Texture* target = nullptr);
     // The screen shows `list` unchanged (its pictures still alive): the decoded pixels of
-    // what is uploaded can go.
-    void Settled(const DrawList& list);
+    // what is uploaded can go. True if any went since the screen last settled.
+    bool Settled(const DrawList& list);
     // The device lost its textures (or their contents): upload again as needed.
     void DropTextures();
     std::size_t textureBytes() const;
