@@ -2,7 +2,8 @@
 //   xvfb-run -a -s "-screen 0 1200x2000x24" build/release/window_render_bench
 // For the busy quiz screen and the main menu at 540x960 and 1080x1920, the game thread's
 // CPU time per frame (building the draw list, submitting it, presenting) next to a
-// minimal SDL program that only replays the same draw list's prepared geometry. Then the
+// minimal SDL program that only replays the same draw list's prepared geometry, each split
+// into the work before the present (the program's own) and the present (the driver's). Then the
 // idle menu's share of one core and the window's resident memory beside a minimal SDL
 // program opening the same window, each measured in a child process of this run.
 #include <SDL2/SDL.h>
@@ -14,15 +15,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "BusyScreen.h"
 #include "engine/app/Application.h"
+#include "engine/assets/Picture.h"
 #include "engine/core/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/DrawListBuilder.h"
@@ -64,6 +68,18 @@ double MainThreadCpuSeconds() {
     for (int i = 3; fields >> f; ++i)
         if (i == 14 || i == 15) ticks += std::stod(f);  // utime, stime
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// This thread's CPU seconds, for splitting a frame into its parts.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Milliseconds per frame of a part, next to the whole the benchmark reports.
+benchmark::Counter PerFrameMs(double seconds) {
+    return benchmark::Counter(seconds * 1e3, benchmark::Counter::kAvgIterations);
 }
 
 fs::path TempProfile(const char* what) {
@@ -204,6 +220,12 @@ public:
     }
 
     void Frame() {
+        Calls();
+        SDL_RenderPresent(r_);
+    }
+
+    // Everything up to the present.
+    void Calls() {
         SDL_SetRenderTarget(r_, nullptr);
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r_, 12, 12, 16, 255);
@@ -235,7 +257,6 @@ public:
                                        c.indices.data(), static_cast<int>(c.indices.size()));
             }
         }
-        SDL_RenderPresent(r_);
     }
 
 private:
@@ -261,8 +282,9 @@ private:
     }
     SDL_Texture* Upload(const DrawItem& it) {
         std::unique_ptr<PixelImage> img;
-        if (it.texture && it.texture->width > 0) {
-            img = TextureCache::Premultiplied(*it.texture);
+        const std::shared_ptr<const Texture> pixels = it.picture ? it.picture->Pixels() : nullptr;
+        if (pixels && pixels->width > 0) {
+            img = TextureCache::Premultiplied(*pixels);
         } else if (it.text) {
             const AlphaImage& a = it.outline ? it.text->outline : it.text->fill;
             img = std::make_unique<PixelImage>();
@@ -324,13 +346,37 @@ void BM_GameDrawing(benchmark::State& state) {
         SDL_RenderPresent(d.renderer);
         builder.EndFrame();
     }
+    // SDL queues the calls and hands them to GL in the present, so what comes before the
+    // present is the game's own work; the present is the driver's (llvmpipe rasterises there).
+    double build = 0, submit = 0, present = 0;
     for (auto _ : state) {
+        const double t0 = ThreadCpuSeconds();
         builder.Build(world, w, h, list);
+        const double t1 = ThreadCpuSeconds();
         d.gpu->Submit(list);
-        SDL_RenderPresent(d.renderer);
         builder.EndFrame();
+        const double t2 = ThreadCpuSeconds();
+        SDL_RenderPresent(d.renderer);
+        const double t3 = ThreadCpuSeconds();
+        build += t1 - t0;
+        submit += t2 - t1;
+        present += t3 - t2;
     }
     state.counters["items"] = static_cast<double>(list.items.size());
+    // What text takes of the uploaded textures: what glyph atlases could save at most.
+    std::set<std::uint64_t> blocks;
+    double textBytes = 0;
+    for (const DrawItem& it : list.items)
+        if (it.text && blocks.insert(it.textId * 2 + (it.outline ? 1 : 0)).second) {
+            const AlphaImage& a = it.outline ? it.text->outline : it.text->fill;
+            textBytes += static_cast<double>(a.width) * a.height * 4;
+        }
+    state.counters["texture_mb"] = static_cast<double>(d.gpu->textureBytes()) / (1 << 20);
+    state.counters["text_texture_mb"] = textBytes / (1 << 20);
+    state.counters["build_ms"] = PerFrameMs(build);
+    state.counters["submit_ms"] = PerFrameMs(submit);
+    state.counters["ours_ms"] = PerFrameMs(build + submit);
+    state.counters["present_ms"] = PerFrameMs(present);
 }
 
 void BM_MinimalSdl(benchmark::State& state) {
@@ -346,8 +392,19 @@ void BM_MinimalSdl(benchmark::State& state) {
     builder.Build(world, w, h, list);
     Replay replay(d.renderer, list);
     replay.Frame();
-    for (auto _ : state) replay.Frame();
+    double calls = 0, present = 0;
+    for (auto _ : state) {
+        const double t0 = ThreadCpuSeconds();
+        replay.Calls();
+        const double t1 = ThreadCpuSeconds();
+        SDL_RenderPresent(d.renderer);
+        const double t2 = ThreadCpuSeconds();
+        calls += t1 - t0;
+        present += t2 - t1;
+    }
     state.counters["items"] = static_cast<double>(list.items.size());
+    state.counters["ours_ms"] = PerFrameMs(calls);
+    state.counters["present_ms"] = PerFrameMs(present);
 }
 
 // Screen 0: the busy quiz screen, 1: the main menu.

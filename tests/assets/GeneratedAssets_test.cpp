@@ -534,9 +534,10 @@ TEST(GeneratedAssets, UserPicturesReplaceGeneratedOnesInEitherFormat) {
         ASSERT_TRUE(found) << c.resource;
         EXPECT_EQ(*found, c.expected) << c.resource;
         auto sprite = vorna::Resources::TryLoadSprite(c.resource);
-        ASSERT_NE(sprite.texture(), nullptr) << c.resource;
+        ASSERT_NE(sprite.picture(), nullptr) << c.resource;
+        EXPECT_NE(sprite.picture()->Pixels(), nullptr) << c.resource;
     }
-    EXPECT_EQ(vorna::Resources::TryLoadSprite("images/level_1/19").texture()->width, 800);
+    EXPECT_EQ(vorna::Resources::TryLoadSprite("images/level_1/19").picture()->width(), 800);
     vorna::Resources::SetSearchPath({});
     vorna::Resources::ClearCache();
     fs::remove_all(user);

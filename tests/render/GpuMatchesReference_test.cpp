@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Resources.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/DrawListBuilder.h"
 #include "engine/render/GpuRenderer.h"
@@ -86,6 +87,7 @@ public:
         if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     explicit operator bool() const { return gpu_ != nullptr; }
+    GpuRenderer& renderer() { return *gpu_; }
     const std::string& why() const { return why_; }
 
     // The list drawn into a texture of its size, read back as RGBA rows.
@@ -247,6 +249,46 @@ TEST_P(GpuMatchesReference, EveryFeature) {
     tilted->gameObject()->rect().localEulerAngles = {0, 0, -8};
     s.Install();
     ExpectSame(gpu, s.renderer, s.world, "features");
+}
+
+// Once the window's pictures are on the GPU their decoded pixels go; a screenshot or a new
+// level decodes them again, and nothing looks different for it.
+TEST_P(GpuMatchesReference, PixelsLetGoOnceUploadedComeBackUnchanged) {
+    Gpu gpu(GetParam());
+    if (!gpu) GTEST_SKIP() << "GPU drawing not available: " << gpu.why();
+    Framebuffer art;
+    art.Resize(96, 64);
+    for (std::size_t i = 0; i < art.rgba.size(); ++i) art.rgba[i] = static_cast<std::uint8_t>(i * 7 % 251);
+    const fs::path file = fs::path(::testing::TempDir()) / "vorna-picture-let-go.png";
+    ASSERT_TRUE(Renderer::SavePng(art, file, nullptr));
+    scenekit::Scene s;
+    Image* img = s.AddImage("Photo", {540, 960}, {900, 600}, Color::White());
+    img->sprite = Sprite("photo", Resources::PictureOf(file));
+    s.Install();
+    const Picture& picture = *img->sprite.picture();
+
+    auto referenceAt = [&](int w, int h) {
+        Renderer fresh;  // nothing kept from an earlier draw
+        DrawList list;
+        fresh.builder().Build(s.world, w, h, list);
+        Framebuffer fb;
+        fresh.Submit(list, fb);
+        return fb.rgba;
+    };
+    const std::vector<std::uint8_t> before = referenceAt(540, 960);
+    DrawList list;
+    s.renderer.builder().Build(s.world, 540, 960, list);
+    gpu.Draw(list);
+    EXPECT_TRUE(picture.holdsPixels()) << "kept until the screen settles";
+    gpu.renderer().Settled(list);
+    EXPECT_FALSE(picture.holdsPixels());
+    EXPECT_EQ(referenceAt(540, 960), before) << "decoded again for a screenshot";
+
+    // Drawn much smaller it needs a level not uploaded yet, made from pixels decoded again.
+    picture.Release();
+    img->gameObject()->rect().localScale = {0.05f, 0.05f, 1};
+    ExpectSame(gpu, s.renderer, s.world, "a picture let go, drawn smaller");
+    fs::remove(file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, GpuMatchesReference, ::testing::Values("opengl", "opengles2"),

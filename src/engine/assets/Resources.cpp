@@ -30,6 +30,10 @@ std::unordered_map<std::string, std::weak_ptr<const Texture>>& TextureCache() {
     static std::unordered_map<std::string, std::weak_ptr<const Texture>> cache;
     return cache;
 }
+std::unordered_map<std::string, std::weak_ptr<const Picture>>& Pictures() {
+    static std::unordered_map<std::string, std::weak_ptr<const Picture>> pictures;
+    return pictures;
+}
 std::unordered_map<std::string, std::optional<fs::path>>& LocateCache() {
     static std::unordered_map<std::string, std::optional<fs::path>> cache;
     return cache;
@@ -68,14 +72,7 @@ void ReadHints() {
 }  // namespace
 
 Sprite Sprite::FromTexture(std::string name, std::shared_ptr<const Texture> texture) {
-    Sprite s(std::move(name), {});
-    s.texture_ = std::move(texture);
-    return s;
-}
-
-const Texture* Sprite::texture() const {
-    if (!texture_ && !file_.empty()) texture_ = Resources::Decode(file_);
-    return texture_.get();
+    return Sprite(std::move(name), std::make_shared<const Picture>(std::move(texture)));
 }
 
 void Resources::SetSearchPath(std::vector<fs::path> roots) {
@@ -125,7 +122,7 @@ Sprite Resources::TryLoadSprite(std::string_view path) {
     auto file = Locate(path, {".png", ".jpg", ".jpeg", ".webp"});
     if (!file) return {};
     if (!g_hintsRead) ReadHints();
-    Sprite s(std::string(path), *file);
+    Sprite s(std::string(path), PictureOf(*file));
     if (auto it = SliceHints().find(std::string(path)); it != SliceHints().end()) s.SetSliceBorder(it->second);
     return s;
 }
@@ -153,6 +150,18 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 }
 
 std::optional<fs::path> Resources::LocateAudio(std::string_view path) { return Locate(path, {".wav", ".ogg", ".mp3"}); }
+
+std::shared_ptr<const Picture> Resources::PictureOf(const fs::path& file) {
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    auto& pictures = Pictures();
+    if (pictures.size() > 256) std::erase_if(pictures, [](const auto& e) { return e.second.expired(); });
+    std::weak_ptr<const Picture>& slot = pictures[file.string()];
+    if (auto live = slot.lock()) return live;
+    auto made = std::make_shared<const Picture>(file);
+    slot = made;
+    return made;
+}
 
 std::shared_ptr<const Texture> Resources::Decode(const fs::path& file) {
     static std::mutex mutex;
@@ -186,6 +195,7 @@ std::shared_ptr<const Texture> Resources::Decode(const fs::path& file) {
 
 void Resources::ClearCache() {
     TextureCache().clear();
+    Pictures().clear();
     LocateCache().clear();
     Warned().clear();
 }

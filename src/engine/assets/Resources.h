@@ -11,28 +11,24 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/Picture.h"
+
 namespace vorna {
 
-// Decoded pixels, RGBA8, rows top to bottom.
-struct Texture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-};
-
-// A picture by resource path; its pixels are decoded on first use and shared.
+// A picture by resource path; sprites of one file share one picture.
 class Sprite {
 public:
     Sprite() = default;
-    Sprite(std::string path, std::filesystem::path file) : path_(std::move(path)), file_(std::move(file)) {}
+    Sprite(std::string path, std::shared_ptr<const Picture> picture)
+        : path_(std::move(path)), picture_(std::move(picture)) {}
     // A sprite made from pixels in memory (generated shapes, tests).
     static Sprite FromTexture(std::string name, std::shared_ptr<const Texture> texture);
 
     bool empty() const { return path_.empty(); }
     explicit operator bool() const { return !empty(); }
     const std::string& path() const { return path_; }
-    // Decodes on first use; null if the file cannot be read.
-    const Texture* texture() const;
+    // Null for an empty sprite; its size is 0 if the file cannot be read.
+    const Picture* picture() const { return picture_.get(); }
     bool operator==(const Sprite& o) const { return path_ == o.path_; }
     // The nine-slice band this picture is drawn with unless an image says otherwise
     // (from assets/sprites.json; 0: stretched whole).
@@ -41,8 +37,7 @@ public:
 
 private:
     std::string path_;
-    std::filesystem::path file_;
-    mutable std::shared_ptr<const Texture> texture_;
+    std::shared_ptr<const Picture> picture_;
     float slice_ = 0;
 };
 
@@ -69,6 +64,8 @@ public:
     static Sprite TryLoadSprite(std::string_view path);
     static std::optional<std::string> LoadText(std::string_view path);
     static std::optional<std::filesystem::path> LocateAudio(std::string_view path);
+    // Pictures of one file are one until no sprite holds it.
+    static std::shared_ptr<const Picture> PictureOf(const std::filesystem::path& file);
     static std::shared_ptr<const Texture> Decode(const std::filesystem::path& file);
     static void ClearCache();
 };

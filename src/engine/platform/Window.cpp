@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/FramePacer.h"
+#include "engine/platform/FreedMemory.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/GpuRenderer.h"
 #include "engine/render/Renderer.h"
@@ -325,7 +326,10 @@ bool Window::Present(const DrawList& list, Renderer& reference) {
     Impl& m = *impl_;
     m.presented = false;
     if (!m.renderer || list.width <= 0 || list.height <= 0) return false;
-    if (!m.dirty && list == m.shown) return false;
+    if (!m.dirty && list == m.shown) {
+        if (m.gpu && m.gpu->Settled(list)) ReturnFreedMemory();
+        return false;
+    }
     if (m.gpu) {
         m.gpu->Submit(list);
     } else {

@@ -1,7 +1,5 @@
 #include "engine/render/DrawList.h"
 
-#include <cstring>
-
 #include "engine/assets/Resources.h"
 
 namespace vorna {
@@ -20,24 +18,9 @@ bool operator==(const Quad& a, const Quad& b) {
 }
 
 bool DrawItem::operator==(const DrawItem& o) const {
-    return kind == o.kind && clip == o.clip && quad == o.quad && color == o.color && texture == o.texture &&
-           textureId == o.textureId && text == o.text && outline == o.outline && textId == o.textId && slice == o.slice;
-}
-
-// A texture freed and another made at the same address must not pass for the old one.
-std::uint64_t TextureFingerprint(const Texture& t) {
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
-    mix(reinterpret_cast<std::uintptr_t>(t.rgba.data()));
-    mix(static_cast<std::uint64_t>(t.width) << 32 | static_cast<std::uint32_t>(t.height));
-    const std::size_t n = t.rgba.size() / 4;
-    if (n == 0) return h;
-    for (std::size_t i = 0; i < 32; ++i) {
-        std::uint32_t px;
-        std::memcpy(&px, t.rgba.data() + (i * (n - 1) / 31) * 4, 4);
-        mix(px);
-    }
-    return h;
+    return kind == o.kind && clip == o.clip && quad == o.quad && color == o.color && picture == o.picture &&
+           pictureVersion == o.pictureVersion && text == o.text && outline == o.outline && textId == o.textId &&
+           slice == o.slice;
 }
 
 // Texels per pixel of a nine-slice picture: its corner band's, whose texels keep their size.

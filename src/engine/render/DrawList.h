@@ -10,7 +10,7 @@
 
 namespace vorna {
 
-struct Texture;
+class Picture;
 struct TextBlock;
 
 bool operator==(const Quad& a, const Quad& b);
@@ -32,8 +32,8 @@ struct DrawItem {
     PixelRect clip;  // the canvas, or beyond it on the sides a full-bleed element reaches
     Quad quad;
     Color color = Color::White();  // final tint, not premultiplied
-    const Texture* texture = nullptr;
-    std::uint64_t textureId = 0;  // changes when the pixels behind `texture` do
+    const Picture* picture = nullptr;
+    std::uint64_t pictureVersion = 0;  // changes when the pixels behind `picture` do
     const TextBlock* text = nullptr;
     bool outline = false;  // the block's outline bitmap rather than its letters
     std::uint64_t textId = 0;
@@ -50,9 +50,6 @@ struct DrawList {
 
     bool operator==(const DrawList& o) const = default;
 };
-
-// Identity of a picture's pixels; cheap enough to take every frame.
-std::uint64_t TextureFingerprint(const Texture& t);
 
 // Texels per pixel of a nine-slice picture: its corner band's, whose texels keep their size.
 float SliceMinification(const Quad& q, const SliceMap& m, int texWidth, int texHeight);

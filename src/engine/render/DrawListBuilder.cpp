@@ -72,15 +72,15 @@ Rect FullBleedRect(const UiNode& n, const Image& img, bool sliced, const Rect& w
     return {inv.Apply(w.min), inv.Apply(w.max)};
 }
 
-Quad ImageQuad(const UiNode& n, const Rect& rect, const Image& img, const Texture* tex, const Affine2& canvasToPixels) {
+Quad ImageQuad(const UiNode& n, const Rect& rect, const Image& img, const Picture* tex, const Affine2& canvasToPixels) {
     Quad q;
     q.toPixels = canvasToPixels * n.toWorld;
     q.rect = rect;
-    if (tex && img.preserveAspect && tex->width > 0 && tex->height > 0) {
+    if (tex && img.preserveAspect && tex->width() > 0 && tex->height() > 0) {
         // Shrinks the long side, keeping the pivot where it was.
         const Vec2 size = q.rect.Size();
         const Vec2 pivot = n.object->rect().pivot;
-        const float spriteRatio = static_cast<float>(tex->width) / static_cast<float>(tex->height);
+        const float spriteRatio = static_cast<float>(tex->width()) / static_cast<float>(tex->height());
         if (size.y > 0 && size.x / size.y > spriteRatio) {
             const float w = size.y * spriteRatio;
             q.rect.min.x += (size.x - w) * pivot.x;
@@ -120,8 +120,8 @@ Quad ImageQuad(const UiNode& n, const Rect& rect, const Image& img, const Textur
 
 // The bands keep their texel size (times sliceScale) while the middle stretches; on a
 // rectangle too small for both bands each gets half of it.
-SliceMap Slices(const Rect& rect, const Image& img, const Texture& tex) {
-    const float tw = static_cast<float>(tex.width), th = static_cast<float>(tex.height);
+SliceMap Slices(const Rect& rect, const Image& img, const Picture& tex) {
+    const float tw = static_cast<float>(tex.width()), th = static_cast<float>(tex.height());
     const float b = std::min(img.SliceBorder(), std::min(tw, th) * 0.5f);
     const Vec2 size = rect.Size();
     const float bx = std::min(b * img.sliceScale, size.x * 0.5f) / size.x;
@@ -205,15 +205,15 @@ struct Builder {
         Push(item);
     }
 
-    void AddImage(const UiNode& n, const Image& img, const Texture* tex, Color c) {
+    void AddImage(const UiNode& n, const Image& img, const Picture* tex, Color c) {
         const bool sliced = tex && img.SliceBorder() > 0 && !img.filled && !img.preserveAspect;
         DrawItem item;
         item.clip = out.canvas;
         const Rect rect = img.fullBleed ? FullBleedRect(n, img, sliced, window, item.clip, out) : n.rect;
         item.quad = ImageQuad(n, rect, img, tex, out.canvasToPixels);
         item.color = c;
-        item.texture = tex;
-        item.textureId = tex ? TextureFingerprint(*tex) : 0;
+        item.picture = tex;
+        item.pictureVersion = tex ? tex->version() : 0;
         if (sliced && rect.Size().x > 0 && rect.Size().y > 0) {
             item.kind = DrawItem::Kind::Sliced;
             item.slice = Slices(rect, img, *tex);
@@ -250,7 +250,9 @@ void DrawListBuilder::Build(const World& world, int width, int height, DrawList&
         if (text && !text->enabled()) text = nullptr;
         const Mask* mask = n.object->GetComponent<Mask>();
         if (mask && !mask->enabled()) mask = nullptr;
-        const Texture* tex = image && !image->sprite.empty() ? image->sprite.texture() : nullptr;
+        // An unreadable picture draws as a plain rectangle, as an empty sprite does.
+        const Picture* tex = image && !image->sprite.empty() ? image->sprite.picture() : nullptr;
+        if (tex && (tex->width() <= 0 || tex->height() <= 0)) tex = nullptr;
 
         // The mask's own graphic and text lie under what it clips, clipped only by the
         // masks around it.
@@ -267,8 +269,8 @@ void DrawListBuilder::Build(const World& world, int width, int height, DrawList&
             m.kind = DrawItem::Kind::MaskBegin;
             if (image) {
                 m.quad = ImageQuad(n, n.rect, *image, tex, out.canvasToPixels);
-                m.texture = tex;
-                m.textureId = tex ? TextureFingerprint(*tex) : 0;
+                m.picture = tex;
+                m.pictureVersion = tex ? tex->version() : 0;
             } else {
                 m.quad.toPixels = out.canvasToPixels * n.toWorld;
                 m.quad.rect = n.rect;

@@ -7,6 +7,7 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/Resources.h"
@@ -20,6 +21,9 @@ namespace vorna {
 namespace {
 
 constexpr std::uint64_t kKeepFrames = 120;
+// A picture's decoded pixels go once it has needed no new level for this long (or the
+// screen settles): a zoom would otherwise decode it again for every level it passes.
+constexpr std::uint64_t kPixelFrames = 60;
 constexpr std::size_t kBudget = 160u << 20;
 
 // Everything is premultiplied, as in the reference renderer.
@@ -67,15 +71,15 @@ struct GpuRenderer::Impl {
         std::uint64_t lastUse = 0;
     };
     struct PictureKey {
-        const Texture* texture;
-        std::uint64_t id;
+        std::uint64_t id, version;
         int level;
         bool operator<(const PictureKey& o) const {
-            return std::tie(texture, id, level) < std::tie(o.texture, o.id, o.level);
+            return std::tie(id, version, level) < std::tie(o.id, o.version, o.level);
         }
     };
     std::map<PictureKey, Cached> pictures;
-    std::unordered_map<std::uint64_t, Cached> texts;  // by block serial * 2 + outline
+    std::unordered_map<std::uint64_t, std::uint64_t> holding;  // picture id -> frame of its last upload
+    std::unordered_map<std::uint64_t, Cached> texts;           // by block serial * 2 + outline
     std::size_t bytes = 0;
     std::uint64_t frame = 0;
 
@@ -129,6 +133,7 @@ struct GpuRenderer::Impl {
         for (auto& [k, c] : texts) SDL_DestroyTexture(c.texture);
         pictures.clear();
         texts.clear();
+        holding.clear();
         bytes = 0;
     }
 
@@ -148,18 +153,16 @@ struct GpuRenderer::Impl {
 
     // The level the reference renderer would sample, made from the decoded pixels and
     // uploaded once; the premultiplied copies made on the way are not kept.
-    SDL_Texture* Picture(const DrawItem& it) {
-        const Texture& tex = *it.texture;
-        if (tex.width <= 0 || tex.height <= 0 ||
-            tex.rgba.size() < static_cast<std::size_t>(tex.width) * static_cast<std::size_t>(tex.height) * 4)
-            return nullptr;
-        const float min = it.kind == DrawItem::Kind::Sliced
-                              ? SliceMinification(it.quad, it.slice, tex.width, tex.height)
-                              : Rasterizer::Minification(it.quad, tex.width, tex.height);
+    SDL_Texture* UploadedPicture(const DrawItem& it) {
+        const Picture& pic = *it.picture;
+        const int pw = pic.width(), ph = pic.height();
+        if (pw <= 0 || ph <= 0) return nullptr;
+        const float min = it.kind == DrawItem::Kind::Sliced ? SliceMinification(it.quad, it.slice, pw, ph)
+                                                            : Rasterizer::Minification(it.quad, pw, ph);
         int level = TextureCache::LevelFor(min);
         {
             // A picture too small for the level asked takes its smallest.
-            int w = tex.width, h = tex.height, reach = 0;
+            int w = pw, h = ph, reach = 0;
             while (reach < level && (w > 1 || h > 1)) {
                 w = std::max(1, w / 2);
                 h = std::max(1, h / 2);
@@ -167,18 +170,42 @@ struct GpuRenderer::Impl {
             }
             level = reach;
         }
-        Cached& c = pictures[{&tex, it.textureId, level}];
+        const PictureKey key{pic.id(), it.pictureVersion, level};
+        Cached& c = pictures[key];
         if (!c.texture) {
-            std::unique_ptr<PixelImage> img = TextureCache::Premultiplied(tex);
+            const std::shared_ptr<const Texture> tex = pic.Pixels();
+            if (!tex || tex->width <= 0 || tex->height <= 0 ||
+                tex->rgba.size() < static_cast<std::size_t>(tex->width) * static_cast<std::size_t>(tex->height) * 4) {
+                pictures.erase(key);
+                return nullptr;
+            }
+            std::unique_ptr<PixelImage> img = TextureCache::Premultiplied(*tex);
             for (int i = 0; i < level; ++i) img = TextureCache::Halved(*img);
             c.texture = Upload(img->width, img->height, img->pixels.data(), img->width * 4, c.bytes);
             if (!c.texture) {
-                pictures.erase({&tex, it.textureId, level});
+                pictures.erase(key);
                 return nullptr;
             }
+            holding[pic.id()] = frame;
+        } else if (auto h = holding.find(pic.id()); h != holding.end() && frame - h->second >= kPixelFrames) {
+            pic.Release();
+            holding.erase(h);
+            released = true;
         }
         c.lastUse = frame;
         return c.texture;
+    }
+
+    bool released = false;  // since the screen last settled
+    bool ReleasePixels(const DrawList& list) {
+        for (const DrawItem& it : list.items)
+            if (it.picture && !holding.empty())
+                if (auto h = holding.find(it.picture->id()); h != holding.end()) {
+                    it.picture->Release();
+                    holding.erase(h);
+                    released = true;
+                }
+        return std::exchange(released, false);
     }
 
     SDL_Texture* Glyphs(const DrawItem& it) {
@@ -275,7 +302,7 @@ struct GpuRenderer::Impl {
         SetTarget(l.coverage);
         ClearRect(box);
         SetClip(&box);
-        Draw(it, it.texture ? Picture(it) : nullptr, Color::White());
+        Draw(it, it.picture ? UploadedPicture(it) : nullptr, Color::White());
         SetTarget(l.content);
         ClearRect(box);
         open.push_back({box});
@@ -313,6 +340,9 @@ struct GpuRenderer::Impl {
         };
         sweep(pictures);
         sweep(texts);
+        // A picture no longer drawn may be gone: its id is all that is left.
+        for (auto it = holding.begin(); it != holding.end();)
+            it = frame - it->second > kKeepFrames ? holding.erase(it) : std::next(it);
         ++frame;
     }
 };
@@ -371,7 +401,7 @@ void GpuRenderer::Submit(const DrawList& list, SDL_Texture* target) {
             case DrawItem::Kind::Sliced: {
                 if (!m.open.empty() && m.open.back().box.Empty()) break;
                 // A picture that cannot be read is a plain rectangle, as in the reference.
-                SDL_Texture* tex = it.texture ? m.Picture(it) : nullptr;
+                SDL_Texture* tex = it.picture ? m.UploadedPicture(it) : nullptr;
                 m.Clip(it.clip, w, h);
                 m.Draw(it, tex, it.color);
                 break;
@@ -391,6 +421,8 @@ void GpuRenderer::Submit(const DrawList& list, SDL_Texture* target) {
     m.SetClip(nullptr);
     m.EndFrame();
 }
+
+bool GpuRenderer::Settled(const DrawList& list) { return impl_->ReleasePixels(list); }
 
 void GpuRenderer::DropTextures() {
     impl_->DropAll();

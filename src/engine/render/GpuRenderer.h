@@ -1,7 +1,6 @@
 // Draws a frame's draw list through an SDL renderer (OpenGL, OpenGL ES): pictures and
-// text blocks uploaded once and kept as textures, shapes as triangles, masks as layers
-// multiplied by their shape. The window draws with it; the reference renderer is what it
-// must look like.
+// text blocks uploaded once and kept as textures (the pictures' decoded pixels let go), shapes as triangles, masks as
+// layers multiplied by their shape. The window draws with it; the reference renderer is what it must look like.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +25,9 @@ public:
     // Draws into the window (or into `target`, a render-target texture of the list's
     // size); the caller presents.
     void Submit(const DrawList& list, SDL_Texture* target = nullptr);
+    // The screen shows `list` unchanged (its pictures still alive): the decoded pixels of
+    // what is uploaded can go. True if any went since the screen last settled.
+    bool Settled(const DrawList& list);
     // The device lost its textures (or their contents): upload again as needed.
     void DropTextures();
     std::size_t textureBytes() const;

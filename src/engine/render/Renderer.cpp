@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/Picture.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/DrawListBuilder.h"
 #include "engine/render/Rasterizer.h"
@@ -36,11 +37,11 @@ struct Renderer::Impl {
     Paint PaintOf(const DrawItem& it, Color color) {
         Paint p;
         p.color = color;
-        if (it.texture) {
-            const float min = it.kind == DrawItem::Kind::Sliced
-                                  ? SliceMinification(it.quad, it.slice, it.texture->width, it.texture->height)
-                                  : Rasterizer::Minification(it.quad, it.texture->width, it.texture->height);
-            p.image = textures.Get(*it.texture, min);
+        if (it.picture) {
+            const int w = it.picture->width(), h = it.picture->height();
+            const float min = it.kind == DrawItem::Kind::Sliced ? SliceMinification(it.quad, it.slice, w, h)
+                                                                : Rasterizer::Minification(it.quad, w, h);
+            p.image = textures.Get(*it.picture, min);
         }
         if (it.kind == DrawItem::Kind::Sliced) p.slice = &it.slice;
         return p;

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/assets/Resources.h"
-#include "engine/render/DrawList.h"
 
 namespace vorna {
 namespace {
@@ -66,19 +65,25 @@ int TextureCache::LevelFor(float minification) {
     return std::min(level, 12);
 }
 
-const PixelImage* TextureCache::Get(const Texture& texture, float minification) {
-    if (texture.width <= 0 || texture.height <= 0 ||
-        texture.rgba.size() < static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4)
-        return nullptr;
-    Entry& e = entries_[&texture];
-    const std::uint64_t fp = TextureFingerprint(texture);
-    if (e.levels.empty() || e.fingerprint != fp) {
-        bytes_ -= Bytes(e);
-        e.levels.clear();
-        e.levels.push_back(Premultiplied(texture));
-        e.fingerprint = fp;
-        bytes_ += Bytes(e);
+const PixelImage* TextureCache::Get(const Picture& picture, float minification) {
+    const std::uint64_t version = picture.version();
+    auto found = entries_.find(picture.id());
+    if (found == entries_.end() || found->second.levels.empty() || found->second.version != version) {
+        // Only the premultiplied copies are kept: the decoded pixels may go.
+        const std::shared_ptr<const Texture> pixels = picture.Pixels();
+        if (!pixels || pixels->width <= 0 || pixels->height <= 0 ||
+            pixels->rgba.size() <
+                static_cast<std::size_t>(pixels->width) * static_cast<std::size_t>(pixels->height) * 4)
+            return nullptr;
+        Entry& fresh = entries_[picture.id()];
+        bytes_ -= Bytes(fresh);
+        fresh.levels.clear();
+        fresh.levels.push_back(Premultiplied(*pixels));
+        fresh.version = version;
+        bytes_ += Bytes(fresh);
+        found = entries_.find(picture.id());
     }
+    Entry& e = found->second;
     e.lastUse = frame_;
     const int level = LevelFor(minification);
     while (static_cast<int>(e.levels.size()) <= level) {

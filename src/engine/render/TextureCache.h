@@ -13,12 +13,13 @@
 namespace vorna {
 
 struct Texture;
+class Picture;
 
 class TextureCache {
 public:
-    // The level to sample for `minification` texels per target pixel; null for an empty
-    // texture. Valid until the next EndFrame.
-    const PixelImage* Get(const Texture& texture, float minification);
+    // The level to sample for `minification` texels per target pixel; null for a picture
+    // that cannot be read. Valid until the next EndFrame.
+    const PixelImage* Get(const Picture& picture, float minification);
     // Drops what was not used for a while, or everything not used this frame once the
     // copies outgrow their budget (a quiz shows new photographs every question).
     void EndFrame();
@@ -32,11 +33,11 @@ public:
 private:
     struct Entry {
         std::vector<std::unique_ptr<PixelImage>> levels;
-        std::uint64_t fingerprint = 0;
+        std::uint64_t version = 0;
         std::uint64_t lastUse = 0;
     };
     static std::size_t Bytes(const Entry& e);
-    std::unordered_map<const Texture*, Entry> entries_;
+    std::unordered_map<std::uint64_t, Entry> entries_;  // by picture id
     std::size_t bytes_ = 0;
     std::uint64_t frame_ = 0;
 };
