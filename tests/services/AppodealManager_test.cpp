@@ -92,6 +92,7 @@ class AdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AdService::Attach(&fake);
+        Prefs::SetInt(keys::GdprOn, 1);  // events are kept only with the player's consent
         Analytics::Take();
     }
     // The controller's start: initialisation and its first interstitial timer.
@@ -205,6 +206,7 @@ TEST_F(AdsTest, StartingSetsTheServiceUpInOrderAndPutsTheBannerUp) {
 }
 
 TEST_F(AdsTest, AdsArePersonalisedOnlyWhileThePlayerConsents) {
+    Prefs::DeleteKey(keys::GdprOn);
     Start();
     EXPECT_FALSE(fake.personalised);
     // The switch can change at any time; each ad asked for follows it.

@@ -8,9 +8,14 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/HouseAds.h"
+#include "engine/prefs/Prefs.h"
 #include "services/AdEvents.h"
 
 namespace vorna {
+
+// The consent check asks the preference store, which this small program does not link:
+// consent is given.
+bool Prefs::HasKey(std::string_view) { return true; }
 namespace {
 
 TEST(FinishedVideoThread, IsPaidOnTheMainThreadOnlyWhileTheMainThreadKeepsWorking) {
