@@ -247,6 +247,24 @@ int Driver::Execute(const std::string& line, std::ostream& out) {
         app_.Frame();
         return 0;
     }
+    if (cmd == "swipe") {
+        if (!need(2) || (w[2] != "left" && w[2] != "right")) return bad("usage: swipe PATH left|right");
+        GameObject* o = world.Find(w[1], true);
+        if (!o) {
+            out << "line " << lineNo_ << ": no object " << w[1] << "\n";
+            return 1;
+        }
+        // A finger flicked 400 units across the object, as a player pages through a picker.
+        const Vec2 from = o->rect().WorldCenter();
+        const Vec2 to = from + Vec2{w[2] == "left" ? -400.0f : 400.0f, 0.0f};
+        auto& ev = app_.events();
+        ev.PointerDown(from);
+        constexpr int kSteps = 8;
+        for (int i = 1; i <= kSteps; ++i) ev.PointerMove(from + (to - from) * (static_cast<float>(i) / kSteps));
+        ev.PointerUp(to);
+        app_.Frame();
+        return 0;
+    }
     if (cmd == "type") {
         if (!need(2)) return bad("usage: type PATH TEXT");
         GameObject* o = world.Find(w[1], true);
