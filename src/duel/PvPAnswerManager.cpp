@@ -135,10 +135,12 @@ void PvPAnswerManager::NextRound() {
     // Whoever answers second, or the countdown, closes a round: once.
     if (closedRound_ == Params::currentPvPRound) return;
     closedRound_ = Params::currentPvPRound;
-    if (Params::currentPvPRound >= 6)
+    if (Params::currentPvPRound >= 6) {
+        if (PvPController* c = controller.get()) c->SettleMatch();
         results_ = StartSequence(ResultsSequence());
-    else
+    } else {
         StartSequence(NextRoundSequence());
+    }
 }
 
 Sequence PvPAnswerManager::NextRoundSequence() {

@@ -4,6 +4,7 @@
 #include "duel/Opponents.h"
 #include "duel/PvPAnswerManager.h"
 #include "duel/PvPQuestionManager.h"
+#include "economy/SavedWait.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/locale/Localization.h"
@@ -12,6 +13,7 @@
 #include "services/AppodealManager.h"
 #include "state/Keys.h"
 #include "state/Params.h"
+#include "state/PlayerStats.h"
 #include "ui/SceneRefs.h"
 
 namespace vorna {
@@ -69,6 +71,7 @@ void PvPController::Start() {
     Params::playerAnswered = Params::pvpBotAnswered = false;
     Params::pvpPlayerScore = Params::pvpBotScore = 0;
     Params::currentPvPRound = 0;
+    settled_ = false;
     Show(noInternet, false);
     Ref<PvPController> self(this);
     probe_ = duel::StartProbe([self](bool online, const std::string& why) {
@@ -140,6 +143,20 @@ void PvPController::ShowResultScreen() {
     Show(gameScreen, false);
     Show(hud, false);
     Show(resultScreen, true);
+}
+
+void PvPController::SettleMatch() {
+    if (settled_) return;
+    settled_ = true;
+    const int p = Params::pvpPlayerScore, b = Params::pvpBotScore;
+    if (p > b) {
+        Params::levelDuelCount = duel::SaturatingAdd(Params::levelDuelCount, 1);
+        PlayerStats::money = duel::SaturatingAdd(PlayerStats::money, Params::duelModeReward);
+        Prefs::SetInts({{keys::CurrentDuelLevel, Params::levelDuelCount}, {keys::Money, PlayerStats::money}});
+        CallOnLive("PostToLeaderboard", "PostValueOnLeaderboardDuel", IntArg(Params::levelDuelCount));
+    } else if (p < b && !Prefs::HasKey(keys::Vip) && Params::fuelCount > 0) {
+        SavedWait::StoreFuel(Params::fuelCount - 1);
+    }
 }
 
 void PvPController::BackToMainMenu() {

@@ -52,6 +52,9 @@ public:
     void ShowPlayersScreen();
     void ShowGameScreen();
     void ShowResultScreen();
+    // Pays, counts or charges the finished match, in one write and once: a game killed
+    // before the result is shown has already kept what the match gave or cost.
+    void SettleMatch();
     void BackToMainMenu();
     void Back();
 
@@ -65,6 +68,7 @@ private:
     void LoadOpponents();
     void ChooseOpponent();
     WebRequest::Id probe_ = 0;
+    bool settled_ = false;
 };
 
 // Leaving a duel: both scores back to 0 and the opponent forgotten.

@@ -63,26 +63,11 @@ void PvPResulManager::Start() {
     Show(winText, p > b);
     Show(loseText, p < b);
     Show(drawText, p == b);
-    Show(rematchButton, false);
     Show(refusedText, false);
-    if (p > b) {
-        Params::levelDuelCount = duel::SaturatingAdd(Params::levelDuelCount, 1);
-        Prefs::SetInt(keys::CurrentDuelLevel, Params::levelDuelCount);
-        CallOnLive("PostToLeaderboard", "PostValueOnLeaderboardDuel", IntArg(Params::levelDuelCount));
-        Show(backButton, false);
-        Show(nextButton, true);
-    } else if (p < b) {
-        if (!Prefs::HasKey(keys::Vip) && Params::fuelCount > 0) {
-            --Params::fuelCount;
-            Prefs::SetInt(keys::Fuel, Params::fuelCount);
-        }
-        Show(backButton, true);
-        Show(rematchButton, true);
-        Show(nextButton, false);
-    } else {
-        Show(backButton, true);
-        Show(nextButton, false);
-    }
+    if (PvPController* c = controller.get()) c->SettleMatch();
+    Show(backButton, p <= b);
+    Show(nextButton, p > b);
+    Show(rematchButton, p < b);
     SetText(playerScores, std::to_string(p));
     SetText(botScores, std::to_string(b));
     SetText(playerLevel, Localization::Get("LEVEL") + " " + std::to_string(Params::levelCount));
@@ -98,9 +83,8 @@ void PvPResulManager::ShowReward() {
     rewardPaid_ = true;
     Show(ResultScreen, false);
     Show(rewardScreen, true);
+    // The coins are already in the wallet; this only shows them.
     AudioManager::PlayIfLive("Purchase");
-    PlayerStats::money = duel::SaturatingAdd(PlayerStats::money, Params::duelModeReward);
-    Prefs::SetInt(keys::Money, PlayerStats::money);
 }
 
 void PvPResulManager::Rematch() {

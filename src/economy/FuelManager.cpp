@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "economy/SavedWait.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
 #include "quiz/GameOver.h"
@@ -39,7 +40,7 @@ void FuelManager::SetFuel() {
         if (AppodealManager* ads = AppodealManager::Live()) ads->ShowInterstitial();
         if (GameOver* go = gameOver.get()) go->CheckAdsCounter();
     }
-    Prefs::SetInt(keys::Fuel, Params::fuelCount);
+    SavedWait::StoreFuel(Params::fuelCount);
     if (Params::fuelCount == 0) {
         // Below zero the screen stays usable: that count was reached without the wait.
         if (Canvas* c = canvas.get()) c->SetInputEnabled(false);

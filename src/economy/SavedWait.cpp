@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "state/Keys.h"
+#include "state/Params.h"
 
 namespace vorna {
 namespace {
@@ -65,6 +66,14 @@ void SavedWait::Save(double secondsLeft) {
 void SavedWait::Clear() {
     Prefs::DeleteKey(keys::Time);
     Prefs::DeleteKey(keys::SecLeft);
+}
+
+void SavedWait::StoreFuel(int fuel) {
+    Params::fuelCount = fuel;
+    // The wait first: a kill between the two writes leaves a wait over fuel not yet spent,
+    // never an empty tank without one.
+    if (fuel == 0 && !SecondsLeft()) Save(kFullWait);
+    Prefs::SetInt(keys::Fuel, fuel);
 }
 
 }  // namespace vorna

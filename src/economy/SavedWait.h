@@ -27,6 +27,9 @@ public:
     static std::optional<double> SecondsLeft();
     static void Save(double secondsLeft);
     static void Clear();
+    // Stores the fuel count; the last fuel spent starts the wait at that moment, so a game
+    // killed on its way to the wait screen still has the wait on the next start.
+    static void StoreFuel(int fuel);
 };
 
 }  // namespace vorna

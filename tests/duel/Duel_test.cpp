@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -18,6 +19,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/net/WebRequest.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Accessibility.h"
 #include "engine/ui/Canvas.h"
@@ -489,7 +491,7 @@ TEST_F(DuelTest, ANewPlayersBotIsAlwaysRightInRoundOneAndRightAt51In145InRoundSi
 
 // ------------------------------------------------------------------ result and ways out
 
-TEST_F(DuelTest, AWinIsCountedAndPaysOnlyThroughTheReward) {
+TEST_F(DuelTest, AWinIsCountedAndPaidWithTheResultTheRewardOnlyShowsIt) {
     LoadQuiet();
     Params::levelDuelCount = 4;
     Result(60, 40);
@@ -499,13 +501,52 @@ TEST_F(DuelTest, AWinIsCountedAndPaysOnlyThroughTheReward) {
     EXPECT_FALSE(Active("Canvas/Result/Panel/Rematch"));
     EXPECT_EQ(Params::levelDuelCount, 5);
     EXPECT_EQ(Prefs::GetInt(keys::CurrentDuelLevel), 5);
-    EXPECT_EQ(PlayerStats::money, 20);
+    EXPECT_EQ(Prefs::GetInt(keys::Money), 45);
     h.Get<PvPResulManager>("Canvas/Result")->ShowReward();
     h.Get<PvPResulManager>("Canvas/Result")->ShowReward();  // a second press pays nothing more
     EXPECT_EQ(PlayerStats::money, 45);
     EXPECT_EQ(Prefs::GetInt(keys::Money), 45);
     EXPECT_TRUE(Active("Canvas/Reward"));
     EXPECT_FALSE(Active("Canvas/Result"));
+}
+
+// What the store holds once the last round closes, before the result is on screen: all a
+// game killed at that moment keeps (every write is on disk when it returns).
+TEST_F(DuelTest, AKillBeforeTheResultKeepsWhatTheMatchGaveOrCost) {
+    struct Case {
+        int player, botScore, fuel;
+        int money, wins, fuelAfter;
+        bool wait;
+    };
+    for (const Case& k :
+         {Case{60, 40, 3, 45, 1, 3, false}, Case{10, 40, 1, 20, 0, 0, true}, Case{40, 40, 3, 20, 0, 3, false}}) {
+        SCOPED_TRACE(k.player - k.botScore);
+        LoadQuiet();
+        Prefs::SetInt(keys::Fuel, k.fuel);
+        Params::fuelCount = k.fuel;
+        Params::currentPvPRound = 6;
+        Params::pvpPlayerScore = k.player;
+        Params::pvpBotScore = k.botScore;
+        a->NextRound();
+        ASSERT_FALSE(Active("Canvas/Result"));
+        const auto check = [&] {
+            auto disk = PrefStore::Open(std::filesystem::path(Prefs::store()->file()).parent_path(), nullptr);
+            ASSERT_TRUE(disk);
+            EXPECT_EQ(disk->GetInt(keys::Money, 20), k.money);
+            EXPECT_EQ(disk->GetInt(keys::CurrentDuelLevel), k.wins);
+            EXPECT_EQ(disk->GetInt(keys::Fuel), k.fuelAfter);
+            EXPECT_EQ(disk->HasKey(keys::SecLeft), k.wait);
+        };
+        check();
+        // The result and its reward then change nothing more.
+        h.Wait(PvPAnswerManager::kResultPause + 0.1);
+        ASSERT_TRUE(Active("Canvas/Result"));
+        h.Get<PvPResulManager>("Canvas/Result")->ShowReward();
+        check();
+        Prefs::DeleteAll();
+        PlayerStats::money = 20;
+        Params::levelDuelCount = 0;
+    }
 }
 
 TEST_F(DuelTest, TheWinCounterAndTheWalletNeverWrap) {

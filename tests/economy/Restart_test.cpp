@@ -176,5 +176,71 @@ TEST(KillDuringPurchases, EveryPurchaseTheStoreTookIsPaidExactlyOnce) {
     std::printf("kill trials: %d, purchases paid: %d + %d, fuel %d\n", kTrials, coins, packs, fuel);
 }
 
+// The game runs `script` from standard input and is killed with SIGKILL as soon as it
+// has dumped its state after the script's last line: whatever that line left unsaved is lost.
+void KillAfter(const std::filesystem::path& profile, const std::string& script) {
+    int in[2], out[2];
+    ASSERT_EQ(::pipe(in), 0);
+    ASSERT_EQ(::pipe(out), 0);
+    const std::string bin = VORNA_BINARY;
+    const std::string assets = std::string(VORNA_TEST_FIXTURES) + "/comparison:" + VORNA_SOURCE_ASSETS;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::dup2(in[0], 0);
+        ::dup2(out[1], 1);
+        ::close(in[1]);
+        ::close(out[0]);
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, 2);
+        ::execl(bin.c_str(), bin.c_str(), "--headless", "--log", "quiet", "--assets", assets.c_str(), "--profile",
+                profile.c_str(), "--script", "-", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    const std::string all = script + "dump\n";
+    ASSERT_EQ(::write(in[1], all.data(), all.size()), static_cast<ssize_t>(all.size()));
+    std::string seen;
+    std::array<char, 4096> buf{};
+    // Standard input stays open, so the game waits for a next line and is killed there.
+    while (seen.find("\"analytics\"") == std::string::npos) {
+        const ssize_t n = ::read(out[0], buf.data(), buf.size());
+        if (n <= 0) break;
+        seen.append(buf.data(), static_cast<std::size_t>(n));
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(in[1]);
+    ::close(out[0]);
+    EXPECT_NE(seen.find("\"analytics\""), std::string::npos) << seen;
+}
+
+TEST(KillOnTheWayToTheFuelWait, TheNextStartShowsTheRunningWait) {
+    const auto profile = FreshDir("kill-fuel") / "profile";
+    // The last fuel spent on a failed level; killed before the wait screen comes.
+    KillAfter(profile, R"(load Main_menu
+frames 3
+pref-int Complete_Tutorial 1
+pref-int Fuel 1
+set Params.maxCountCars 1
+set Params.levelMode 1
+load Game
+set Params.guess false
+call GameOverCanvas/GameOver GameOver.ShowGameOverScreen
+frames 2
+expect pref Fuel == 0
+expect scene == Game
+)");
+    const GameRun next = RunScript(profile, R"(load Main_menu
+frames 3
+expect scene == Timer
+expect pref Fuel == 0
+expect pref SecLeft != (absent)
+)");
+    EXPECT_EQ(next.status, 0) << next.out;
+}
+
 }  // namespace
 }  // namespace vorna

@@ -1,5 +1,5 @@
 # A first duel from the menu against the local responder: six rounds answered right at
-# "10", the result, the 25-coin reward and the win counted. Run by duel_tests, which
+# "10", the result, the 25-coin reward and the win counted with the result. Run by duel_tests, which
 # starts the responder and passes --settings and --scene Main_menu.
 press MenuManager.ShowModes
 wait 1
@@ -45,7 +45,7 @@ expect text Canvas/Result/Panel/Player/Score == 140
 expect text Canvas/Result/Panel/Bot/Score == 40
 expect Params.levelDuelCount == 1
 expect pref CurrentDuelLevel == 1
-expect PlayerStats.money == 20
+expect pref Money == 45
 press PvPResulManager.ShowReward
 expect active Canvas/Reward == true
 expect active Canvas/Result == false
