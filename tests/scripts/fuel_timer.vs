@@ -17,16 +17,19 @@ wait 6
 expect text GameOverCanvas/GameOver/Screen/Panel/Headline == FAILED!
 expect pref Fuel == 0
 expect text GameOverCanvas/GameOver/Screen/Panel/FuelLeft/FuelLeftCount == 0
-# the screen takes no taps now; 1.5 s later the wait opens
+# the wait starts with the empty tank, before its screen is there
+expect pref SecLeft == 480
+# the screen takes no taps now; 1.5 s later the wait opens, already running (by the wall clock)
 tap GameOverCanvas/GameOver/Screen/Panel/Restart
 expect scene == Game
 wait 1.6
 expect scene == Timer
-expect text Canvas/Waiting/Countdown == 8:00
+expect text Canvas/Waiting/Countdown contains 7:5
 expect text Canvas/MoneyBar/FuelCount == 0
-expect pref SecLeft == 480
+expect pref SecLeft <= 480
+expect pref SecLeft > 470
 wait 2.1
-expect text Canvas/Waiting/Countdown == 7:58
+expect text Canvas/Waiting/Countdown contains 7:5
 # too few coins for a full tank: nothing happens
 press TimerCount.PayFullTank
 expect active Popups/ContinueWindow == false
