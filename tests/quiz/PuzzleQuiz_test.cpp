@@ -34,7 +34,7 @@ protected:
 TEST_F(PuzzleLevel, TheFirstTileIsFreeAndEachFurtherOneCostsOneCoinMore) {
     Open();
     PlayerStats::money = 20;
-    EXPECT_EQ(Label(7), "0");
+    EXPECT_EQ(Label(7), "FREE");
     struct Step {
         int tile, moneyAfter;
         const char* nextPrice;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/locale/Localization.h"
 #include "engine/scene/World.h"
 #include "menus/AudioManager.h"
 #include "quiz/four/CarDraws.h"
@@ -79,7 +80,9 @@ bool GamePuzzleManager::PreparePuzzleLevel() {
 }
 
 void GamePuzzleManager::SetCells(int price) {
-    for (const Ref<Text>& cell : cells) SetText(cell, std::to_string(price));
+    // A "0" on the tiles reads as a glitch; the first tile is a gift and says so.
+    const std::string label = price == 0 ? Localization::Get("FREE") : std::to_string(price);
+    for (const Ref<Text>& cell : cells) SetText(cell, label);
 }
 
 void GamePuzzleManager::CellsCost() { SetCells(Params::currentHexCost); }
