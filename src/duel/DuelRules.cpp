@@ -1,5 +1,8 @@
 #include "duel/DuelRules.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Random.h"
 
 namespace vorna::duel {
@@ -31,17 +34,51 @@ Candidates YearOptions(int y) {
     return c;
 }
 
+namespace {
+// Power tables round many cars to 5 or 10 hp; wrong options rounded the same way keep the
+// right one from standing out.
+int PowerStep(int h) { return h % 10 == 0 ? 10 : h % 5 == 0 ? 5 : 1; }
+
+// `percent` off the true power, rounded to its step, moved on by steps (away from the true
+// value) past values already taken and never down to zero.
+int WrongPower(int h, int percent, const Candidates& c, std::size_t filled) {
+    const int step = PowerStep(h);
+    const double off = static_cast<double>(h) * (100 + percent) / 100;
+    int v = static_cast<int>(std::lround(off / step)) * step;
+    int dir = percent >= 0 ? step : -step;
+    auto taken = [&](int x) {
+        return std::find(c.begin(), c.begin() + static_cast<std::ptrdiff_t>(filled), x) !=
+               c.begin() + static_cast<std::ptrdiff_t>(filled);
+    };
+    while (v <= 0 || taken(v)) {
+        if (v <= 0) {
+            v = step;
+            dir = step;
+            continue;
+        }
+        v += dir;
+    }
+    return v;
+}
+}  // namespace
+
+// Offsets in percent of the true power, so a small car is not offered a tenth of its power
+// and a strong one is not given away by options close to it.
 Candidates HpOptions(int h) {
     Candidates c{h, 0, 0, 0};
+    int p1, p2, p3;
     if (Random::Range(0, 2) == 0) {
-        c[1] = h + Random::Range(30, 50);
-        c[2] = h - Random::Range(60, 90);
-        c[3] = h - Random::Range(100, 120);
+        p1 = Random::Range(10, 18);
+        p2 = -Random::Range(20, 31);
+        p3 = -Random::Range(33, 41);
     } else {
-        c[1] = h + Random::Range(70, 120);
-        c[2] = h + Random::Range(20, 60);
-        c[3] = h - Random::Range(50, 100);
+        p1 = Random::Range(23, 41);
+        p2 = Random::Range(7, 21);
+        p3 = -Random::Range(17, 34);
     }
+    c[1] = WrongPower(h, p1, c, 1);
+    c[2] = WrongPower(h, p2, c, 2);
+    c[3] = WrongPower(h, p3, c, 3);
     return c;
 }
 

@@ -143,6 +143,12 @@ void ReportManager::ClosePopup() {
     BlockCanvas(true);
 }
 
+bool ReportManager::IsOpen() const {
+    const GameObject* report = ReportPopup.get();
+    const GameObject* thanks = TnxPopup.get();
+    return (report && report->activeInHierarchy()) || (thanks && thanks->activeInHierarchy());
+}
+
 void ReportManager::UnblockCanvas() {
     BlockCanvas(false);
     if (TheWorld().sceneName() == "Game") CallOnLive("GameManager", "CanvasUnBlock");

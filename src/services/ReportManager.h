@@ -31,6 +31,8 @@ public:
     void UnblockCanvas();
     void OpenFacebook();
     void OpenDiscord();
+    // The report or its thank-you card is on the screen: a quiz's clock holds meanwhile.
+    [[nodiscard]] bool IsOpen() const;
 
     // "Mode [Year]" and the like: logos and puzzle by their scene, the others by mode number.
     [[nodiscard]] static std::string ModeName(const std::string& scene, int levelMode);

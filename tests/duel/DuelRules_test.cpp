@@ -41,15 +41,38 @@ TEST(DuelRules, YearOptionsOfAnOlderCarAreNotCorrected) {
     }
 }
 
-TEST(DuelRules, PowerOptionsAreFourDifferentValuesAroundTheTrueOne) {
+TEST(DuelRules, PowerOptionsAreDistinctPlausibleAndRoundedLikeTheTrueOne) {
+    // 132 hp used to be offered 12..32 hp; 45 hp went below zero.
+    struct Case {
+        int hp, step;
+    };
     Random::Seed(9);
-    for (int i = 0; i < 300; ++i) {
-        const auto c = HpOptions(300);
-        EXPECT_EQ(c[0], 300);
-        EXPECT_EQ(std::set<int>(c.begin(), c.end()).size(), 4u);
-        const bool one = c[1] >= 330 && c[1] < 350 && c[2] > 210 && c[2] <= 240 && c[3] > 180 && c[3] <= 200;
-        const bool two = c[1] >= 370 && c[1] < 420 && c[2] >= 320 && c[2] < 360 && c[3] > 200 && c[3] <= 250;
-        EXPECT_TRUE(one || two) << c[1] << " " << c[2] << " " << c[3];
+    for (const Case k : {Case{132, 1}, Case{300, 10}, Case{155, 5}, Case{45, 5}, Case{87, 1}, Case{1020, 10}}) {
+        SCOPED_TRACE(k.hp);
+        for (int i = 0; i < 300; ++i) {
+            const auto c = HpOptions(k.hp);
+            EXPECT_EQ(c[0], k.hp);
+            EXPECT_EQ(std::set<int>(c.begin(), c.end()).size(), 4u);
+            int above = 0;
+            for (int v : c) {
+                EXPECT_GE(v, k.hp * 0.55) << v;
+                EXPECT_LE(v, k.hp * 1.45) << v;
+                EXPECT_EQ(v % k.step, 0) << v;
+                above += v > k.hp;
+            }
+            EXPECT_TRUE(above == 1 || above == 2) << c[1] << " " << c[2] << " " << c[3];
+        }
+    }
+}
+
+TEST(DuelRules, PowerOptionsOfATinyCarStayAboveZero) {
+    Random::Seed(3);
+    for (int hp : {1, 2, 5, 10, 20}) {
+        for (int i = 0; i < 100; ++i) {
+            const auto c = HpOptions(hp);
+            EXPECT_EQ(std::set<int>(c.begin(), c.end()).size(), 4u) << hp;
+            for (int v : c) EXPECT_GT(v, 0) << hp;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "quiz/QuestionUnavailable.h"
 #include "quiz/logos/AnswerLogosManager.h"
 #include "quiz/logos/GameLogosManager.h"
+#include "services/ReportManager.h"
 #include "state/Params.h"
 #include "state/PlayerStats.h"
 #include "support/GameHarness.h"
@@ -168,6 +169,35 @@ TEST_F(LogosLevel, TheCountdownHoldsWhileTheGameIsInTheBackground) {
     h.world().NotifyPause(false);
     h.Wait(0.5);
     EXPECT_LT(question->timeLeft, afterAnswer);
+}
+
+TEST_F(LogosLevel, TheCountdownHoldsWhileAQuestionIsBeingReported) {
+    Open(1);
+    h.Wait(4);
+    const float left = question->timeLeft;
+    h.Tap("Canvas/TopBar/Report");
+    ASSERT_TRUE(h.Find("ReportCanvas/ReportPopup")->activeInHierarchy());
+    h.Wait(20);  // longer than the whole countdown
+    EXPECT_FLOAT_EQ(question->timeLeft, left);
+    EXPECT_FALSE(GameOverShown());
+
+    // closed by its cross: the count goes on from where it stood
+    h.Wait(0.5);
+    h.Tap("ReportCanvas/ReportPopup/Panel/Close");
+    h.Wait(1);
+    EXPECT_NEAR(question->timeLeft, left - 1, 0.05);
+
+    // sent: held through the thank-you card too, then on again
+    h.Tap("Canvas/TopBar/Report");
+    h.Wait(0.5);
+    h.Tap("ReportCanvas/ReportPopup/Panel/Send");
+    ASSERT_TRUE(h.Find("ReportCanvas/TnxPopup")->activeInHierarchy());
+    const float sent = question->timeLeft;
+    h.Wait(ReportManager::kCloseSeconds - 0.2);
+    EXPECT_FLOAT_EQ(question->timeLeft, sent);
+    h.Wait(1);
+    EXPECT_LT(question->timeLeft, sent);
+    EXPECT_FALSE(GameOverShown());
 }
 
 TEST_F(LogosLevel, ALevelSavedWhenTheTableWasLongerStillAsksOnlyItsLogos) {

@@ -34,7 +34,11 @@ protected:
 TEST_F(PuzzleLevel, TheFirstTileIsFreeAndEachFurtherOneCostsOneCoinMore) {
     Open();
     PlayerStats::money = 20;
-    EXPECT_EQ(Label(7), "0");
+    // before the first purchase a tile says FREE, without a coin or a 0
+    EXPECT_TRUE(Shown(Hex(7) + "/Free"));
+    EXPECT_EQ(h.Get<Text>(Hex(7) + "/Free")->text, "FREE");
+    EXPECT_FALSE(Shown(Hex(7) + "/Price"));
+    EXPECT_FALSE(Shown(Hex(7) + "/Coin"));
     struct Step {
         int tile, moneyAfter;
         const char* nextPrice;
@@ -45,6 +49,8 @@ TEST_F(PuzzleLevel, TheFirstTileIsFreeAndEachFurtherOneCostsOneCoinMore) {
         EXPECT_FALSE(Shown(Hex(s.tile)));
         EXPECT_EQ(PlayerStats::money, s.moneyAfter);
         EXPECT_EQ(Label(15), s.nextPrice);
+        EXPECT_TRUE(Shown(Hex(15) + "/Price") && Shown(Hex(15) + "/Coin"));
+        EXPECT_FALSE(Shown(Hex(15) + "/Free"));
     }
     // each spend is on disk at once
     EXPECT_EQ(Prefs::GetInt("Money", -1), 6);

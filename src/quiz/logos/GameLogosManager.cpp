@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "quiz/four/CarDraws.h"
 #include "quiz/logos/AnswerLogosManager.h"
+#include "services/ReportManager.h"
 #include "state/Params.h"
 #include "tables/CsvModelsManager.h"
 #include "ui/SceneRefs.h"
@@ -24,6 +25,7 @@ VORNA_REGISTER(GameLogosManager, FourAnswerQuestion) {
         .Field("questionCount", &GameLogosManager::questionCount)
         .Field("mask", &GameLogosManager::mask)
         .Field("progressBar", &GameLogosManager::progressBar)
+        .Field("report", &GameLogosManager::report)
         .Field("paused", &GameLogosManager::paused)
         .Field("running", &GameLogosManager::running)
         .Field("timeLeft", &GameLogosManager::timeLeft);
@@ -109,6 +111,7 @@ Sequence GameLogosManager::LogosTimer() {
     while (true) {
         co_await NextFrame();
         if (paused) continue;
+        if (const ReportManager* r = report.get(); r && r->IsOpen()) continue;
         timeLeft -= Time::deltaTime();
         if (Image* bar = progressBar.get()) bar->fillAmount = std::max(0.0f, timeLeft / kCountdown);
         if (timeLeft <= 0) {

@@ -8,6 +8,7 @@
 namespace vorna {
 
 class AnswerLogosManager;
+class ReportManager;
 
 class GameLogosManager : public FourAnswerQuestion {
     VORNA_COMPONENT(GameLogosManager)
@@ -24,6 +25,8 @@ public:
     Ref<Text> questionCount;
     Ref<Image> mask;
     Ref<Image> progressBar;
+    // A player reporting a question loses no time: the countdown holds while it is open.
+    Ref<ReportManager> report;
     bool paused = false, running = false;
     float pos = 0, rot = 0, scale = 1;
     // Seconds of answering time left for the level.

@@ -25,6 +25,8 @@ VORNA_REGISTER(GamePuzzleManager, FourAnswerQuestion) {
         .Field("tutorial", &GamePuzzleManager::tutorial)
         .Field("rewardAdsPopup", &GamePuzzleManager::rewardAdsPopup)
         .Field("cells", &GamePuzzleManager::cells)
+        .Field("coins", &GamePuzzleManager::coins)
+        .Field("freeLabels", &GamePuzzleManager::freeLabels)
         .Field("noMoney", &GamePuzzleManager::noMoney)
         .Field("noVideo", &GamePuzzleManager::noVideo)
         .Field("coinCount", &GamePuzzleManager::coinCount);
@@ -79,7 +81,16 @@ bool GamePuzzleManager::PreparePuzzleLevel() {
 }
 
 void GamePuzzleManager::SetCells(int price) {
-    for (const Ref<Text>& cell : cells) SetText(cell, std::to_string(price));
+    // A "0" on the tiles reads as a glitch: the first tile is a gift and says so.
+    const bool free = price == 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (Text* t = cells[i].get()) {
+            t->text = std::to_string(price);
+            t->gameObject()->SetActive(!free);
+        }
+        if (i < coins.size()) Show(coins[i], !free);
+        if (i < freeLabels.size()) Show(freeLabels[i], free);
+    }
 }
 
 void GamePuzzleManager::CellsCost() { SetCells(Params::currentHexCost); }

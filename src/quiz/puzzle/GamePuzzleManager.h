@@ -22,6 +22,8 @@ public:
     Ref<GameObject> tutorial;
     Ref<GameObject> rewardAdsPopup;
     std::vector<Ref<Text>> cells;
+    // Per tile, in the order of `cells`: its coin icon and the word shown instead of a 0 price.
+    std::vector<Ref<GameObject>> coins, freeLabels;
     Ref<GameObject> noMoney;  // the not-enough-coins pop-up the tiles open
     Ref<GameObject> noVideo;  // says so when no video can be shown
     Ref<Text> coinCount;
