@@ -43,10 +43,12 @@ std::string RawExchange(std::uint16_t port, const std::string& bytes) {
     boost::asio::io_context context;
     boost::asio::ip::tcp::socket socket(context);
     socket.connect(boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port));
-    boost::asio::write(socket, boost::asio::buffer(bytes));
-    socket.shutdown(boost::asio::ip::tcp::socket::shutdown_send);
-    std::string answer;
+    // The server may answer broken bytes and close before all are written or the sending side
+    // is shut: what it answered is still there to read.
     boost::system::error_code ec;
+    boost::asio::write(socket, boost::asio::buffer(bytes), ec);
+    socket.shutdown(boost::asio::ip::tcp::socket::shutdown_send, ec);
+    std::string answer;
     boost::asio::read(socket, boost::asio::dynamic_buffer(answer), ec);
     return answer;
 }
