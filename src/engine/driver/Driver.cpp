@@ -140,6 +140,16 @@ void Driver::RunFrames(int n) {
     for (int i = 0; i < n; ++i) app_.Frame();
 }
 
+// A finger pressed at `from`, moved there in eight steps and lifted, then one frame.
+void Driver::Drag(Vec2 from, Vec2 to) {
+    auto& ev = app_.events();
+    ev.PointerDown(from);
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i) ev.PointerMove(from + (to - from) * (static_cast<float>(i) / kSteps));
+    ev.PointerUp(to);
+    app_.Frame();
+}
+
 int Driver::Tap(GameObject* object, const std::string& label, std::ostream& out) {
     if (!object) {
         out << "line " << lineNo_ << ": no object " << label << "\n";
@@ -239,12 +249,7 @@ int Driver::Execute(const std::string& line, std::ostream& out) {
             return 1;
         }
         const Vec2 from = s->PointFor(s->value), to = s->PointFor(static_cast<float>(v));
-        auto& ev = app_.events();
-        ev.PointerDown(from);
-        constexpr int kSteps = 8;
-        for (int i = 1; i <= kSteps; ++i) ev.PointerMove(from + (to - from) * (static_cast<float>(i) / kSteps));
-        ev.PointerUp(to);
-        app_.Frame();
+        Drag(from, to);
         return 0;
     }
     if (cmd == "swipe") {
@@ -257,12 +262,7 @@ int Driver::Execute(const std::string& line, std::ostream& out) {
         // A finger flicked 400 units across the object, as a player pages through a picker.
         const Vec2 from = o->rect().WorldCenter();
         const Vec2 to = from + Vec2{w[2] == "left" ? -400.0f : 400.0f, 0.0f};
-        auto& ev = app_.events();
-        ev.PointerDown(from);
-        constexpr int kSteps = 8;
-        for (int i = 1; i <= kSteps; ++i) ev.PointerMove(from + (to - from) * (static_cast<float>(i) / kSteps));
-        ev.PointerUp(to);
-        app_.Frame();
+        Drag(from, to);
         return 0;
     }
     if (cmd == "type") {

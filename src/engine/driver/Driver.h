@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
+
 namespace vorna {
 
 class Application;
@@ -27,6 +29,7 @@ public:
 
 private:
     int Tap(GameObject* object, const std::string& label, std::ostream& out);
+    void Drag(Vec2 from, Vec2 to);
     int Expect(const std::vector<std::string>& w, std::ostream& out);
     bool Read(const std::vector<std::string>& w, std::size_t& i, std::string& value, std::string& error);
     void RunFrames(int n);
