@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/locale/SystemCountry.h"
+#include "engine/net/WebRequest.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/Secrets.h"
 #include "menus/AudioManager.h"
@@ -21,6 +22,10 @@ constexpr const char* kIdAlphabet = "abcdefghijklmnopqrstuvwxyzQWERTYUIOPASDFGHJ
 constexpr const char* kPasswordSecret = "password";
 constexpr int kNameLimit = 10;
 constexpr int kBoardSize = 50;
+// An avatar is a small picture: anything bigger is refused before or after the download.
+constexpr std::size_t kAvatarBytes = 1 << 20;
+constexpr int kAvatarSide = 1024;
+constexpr double kAvatarSeconds = 10;
 
 // Each installation's own password: drawn from the system's generator, not the game's
 // seeded one, and kept only in the secret store.
@@ -302,6 +307,28 @@ void PlayFabManager::AfterLoginSteps(bool login) {
     for (auto& item : logoutItems) {
         if (Selectable* s = item.get()) s->interactable = !login;
     }
+}
+
+void PlayFabManager::GetPicRoutine(const std::string& url, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= lstLeader.size()) {
+        Log::Warning("No leaderboard row " + std::to_string(index) + " for a picture");
+        return;
+    }
+    Ref<PlayFabManager> self(this);
+    WebRequest::Get(
+        url, kAvatarSeconds,
+        [self, index, url](const WebResult& result) {
+            if (!self) return;
+            UILeaderboardItem* row = self->lstLeader[static_cast<std::size_t>(index)].get();
+            Image* picture = row ? row->countryFlag.get() : nullptr;
+            if (!picture) return;
+            std::shared_ptr<const Texture> pixels;
+            if (result.ok) pixels = Resources::DecodeDownloaded(result.body, kAvatarSide);
+            if (!result.ok) Log::Warning("Picture not loaded: " + result.error);
+            picture->sprite =
+                UseDefaultAvatar(pixels.get()) ? self->defaultAvatar : Sprite::FromTexture("avatar:" + url, pixels);
+        },
+        kAvatarBytes);
 }
 
 bool PlayFabManager::UseDefaultAvatar(const Texture* picture) {

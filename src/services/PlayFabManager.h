@@ -47,6 +47,8 @@ public:
     void CloseLeaderboard();
     void Logout_FB_PlayFab();
     void AfterLoginSteps(bool login);
+    // Downloads the picture at `url` into row `index`; the default one when it fails.
+    void GetPicRoutine(const std::string& url, int index);
     void InitNLogin() {}
     void ShareOnFacebook() {}
     void InviteFriends() {}

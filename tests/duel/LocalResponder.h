@@ -1,5 +1,6 @@
-// A tiny HTTP responder on 127.0.0.1 for the duel's connection check: it answers every
-// request with 200, or accepts and never answers, and counts what it got.
+// A tiny HTTP responder on 127.0.0.1 for the duel's connection check and downloads: it
+// answers every request with 200 and a fixed body, or accepts and never answers, and
+// counts what it got.
 #pragma once
 
 #include <arpa/inet.h>
@@ -19,7 +20,7 @@ class LocalResponder {
 public:
     enum class Mode { Answer, Silent };
 
-    explicit LocalResponder(Mode mode = Mode::Answer) : mode_(mode) {
+    explicit LocalResponder(Mode mode = Mode::Answer, std::string body = "ok") : mode_(mode), body_(std::move(body)) {
         listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
         int one = 1;
         ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -59,15 +60,20 @@ private:
             char buf[2048];
             pollfd r{c, POLLIN, 0};
             if (::poll(&r, 1, 1000) > 0) (void)::recv(c, buf, sizeof buf, 0);
-            static const char kAnswer[] =
-                "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Type: text/plain\r\nConnection: "
-                "close\r\n\r\nok";
-            (void)::send(c, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);
+            const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body_.size()) +
+                                       "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n" +
+                                       body_;
+            for (std::size_t sent = 0; sent < answer.size();) {
+                const ssize_t n = ::send(c, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
+                if (n <= 0) break;
+                sent += static_cast<std::size_t>(n);
+            }
             ::close(c);
         }
     }
 
     Mode mode_;
+    std::string body_;
     int listen_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};

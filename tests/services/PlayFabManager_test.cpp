@@ -6,13 +6,19 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <regex>
+#include <sstream>
 #include <thread>
 
+#include "duel/LocalResponder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/net/WebRequest.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/Secrets.h"
+#include "engine/render/Renderer.h"
 #include "services/PostToLeaderboard.h"
 #include "state/Keys.h"
 #include "support/GameHarness.h"
@@ -21,6 +27,7 @@ namespace vorna {
 namespace {
 
 using test::GameHarness;
+using test::LocalResponder;
 
 // Runs frames until every backend request has been answered.
 void Settle(GameHarness& game) {
@@ -274,6 +281,57 @@ TEST(PlayFabManager, EightByEightPicturesAreReplacedByTheDefault) {
     EXPECT_TRUE(PlayFabManager::UseDefaultAvatar(&eight));
     EXPECT_FALSE(PlayFabManager::UseDefaultAvatar(&tall));
     EXPECT_FALSE(PlayFabManager::UseDefaultAvatar(&big));
+}
+
+// The bytes of a w x h PNG, as a server would send them.
+std::string PngBytes(int w, int h) {
+    Framebuffer fb;
+    fb.Resize(w, h);
+    const auto file = std::filesystem::temp_directory_path() / ("vorna-avatar-" + std::to_string(::getpid()) + ".png");
+    EXPECT_TRUE(Renderer::SavePng(fb, file, nullptr));
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::filesystem::remove(file);
+    return bytes.str();
+}
+
+TEST_F(MainMenu, ADownloadedPictureFillsItsRowAndAnythingElseShowsTheDefault) {
+    GameHarness game;
+    Start(game);
+    PlayFabManager* manager = Manager(game);
+    ASSERT_FALSE(manager->defaultAvatar.empty());
+    struct Case {
+        const char* what;
+        std::string body;
+        bool reachable;
+        bool shown;
+    } cases[] = {
+        {"a 16x16 picture", PngBytes(16, 16), true, true},
+        {"the 8x8 placeholder", PngBytes(8, 8), true, false},
+        {"not a picture", "<html>nothing here</html>", true, false},
+        {"a picture wider than an avatar may be", PngBytes(2000, 1), true, false},
+        {"an answer over the size limit", PngBytes(16, 16) + std::string(2 << 20, '\0'), true, false},
+        {"no server", "", false, false},
+    };
+    for (const Case& c : cases) {
+        LocalResponder server(LocalResponder::Mode::Answer, c.body);
+        const std::string url =
+            c.reachable ? server.url() : "http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/a.png";
+        Image* picture = manager->lstLeader[3]->countryFlag.get();
+        picture->sprite = Sprite();
+        manager->GetPicRoutine(url, 3);
+        WebRequest::AwaitResults(10);
+        game.Frames(1);
+        if (c.shown) {
+            ASSERT_TRUE(picture->sprite.picture()) << c.what;
+            EXPECT_EQ(picture->sprite.picture()->width(), 16) << c.what;
+        } else {
+            EXPECT_EQ(picture->sprite, manager->defaultAvatar) << c.what;
+        }
+    }
+    manager->GetPicRoutine("http://127.0.0.1:9/a.png", 50);  // no such row: a warning, nothing else
+    EXPECT_TRUE(Log::Contains("No leaderboard row 50"));
 }
 
 }  // namespace

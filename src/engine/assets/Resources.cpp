@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "engine/assets/DataFolders.h"
+#include "engine/assets/PictureSize.h"
 #include "engine/core/Log.h"
 
 namespace vorna {
@@ -163,18 +164,9 @@ std::shared_ptr<const Picture> Resources::PictureOf(const fs::path& file) {
     return made;
 }
 
-std::shared_ptr<const Texture> Resources::Decode(const fs::path& file) {
-    static std::mutex mutex;
-    std::lock_guard lock(mutex);
-    auto& cache = TextureCache();
-    const std::string key = file.string();
-    if (auto it = cache.find(key); it != cache.end())
-        if (auto live = it->second.lock()) return live;
-    SDL_Surface* raw = IMG_Load(key.c_str());
-    if (!raw) {
-        Log::Warning("Picture could not be read: " + key + " (" + IMG_GetError() + ")");
-        return nullptr;
-    }
+namespace {
+// RGBA8 pixels of a decoded surface, which is freed.
+std::shared_ptr<Texture> TakePixels(SDL_Surface* raw) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
     if (!rgba) return nullptr;
@@ -189,8 +181,40 @@ std::shared_ptr<const Texture> Resources::Decode(const fs::path& file) {
                     static_cast<std::size_t>(rgba->w) * 4);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
-    cache[key] = tex;
     return tex;
+}
+}  // namespace
+
+std::shared_ptr<const Texture> Resources::Decode(const fs::path& file) {
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    auto& cache = TextureCache();
+    const std::string key = file.string();
+    if (auto it = cache.find(key); it != cache.end())
+        if (auto live = it->second.lock()) return live;
+    SDL_Surface* raw = IMG_Load(key.c_str());
+    if (!raw) {
+        Log::Warning("Picture could not be read: " + key + " (" + IMG_GetError() + ")");
+        return nullptr;
+    }
+    auto tex = TakePixels(raw);
+    if (tex) cache[key] = tex;
+    return tex;
+}
+
+std::shared_ptr<const Texture> Resources::DecodeDownloaded(std::string_view bytes, int maxSide) {
+    // The header's size is checked before decoding, so a small file cannot claim a huge picture.
+    const std::optional<PictureSize> size = PictureSizeOf(bytes);
+    if (!size || size->width < 1 || size->height < 1 || size->width > maxSide || size->height > maxSide) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* raw = IMG_Load_RW(rw, 1);
+    if (!raw) return nullptr;
+    if (raw->w != size->width || raw->h != size->height) {
+        SDL_FreeSurface(raw);
+        return nullptr;
+    }
+    return TakePixels(raw);
 }
 
 void Resources::ClearCache() {

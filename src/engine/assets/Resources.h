@@ -67,6 +67,9 @@ public:
     // Pictures of one file are one until no sprite holds it.
     static std::shared_ptr<const Picture> PictureOf(const std::filesystem::path& file);
     static std::shared_ptr<const Texture> Decode(const std::filesystem::path& file);
+    // A PNG or JPEG from outside (a download), refused unless its header says it is at most
+    // `maxSide` pixels each way and the pixels match; null when it is refused or unreadable.
+    static std::shared_ptr<const Texture> DecodeDownloaded(std::string_view bytes, int maxSide);
     static void ClearCache();
 };
 

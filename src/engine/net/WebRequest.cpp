@@ -47,17 +47,21 @@ void ReapLocked(Registry& r) {
 }
 
 // A health answer is small; anything larger is not what we asked for.
-constexpr std::size_t kMaxBody = 64 * 1024;
+constexpr std::size_t kMaxDroppedBody = 64 * 1024;
 
 struct Transfer {
     Job* job;
+    std::size_t keep = 0;  // 0: the body is only counted
     std::size_t received = 0;
+    std::string body;
 };
 
-std::size_t OnBody(char*, std::size_t size, std::size_t n, void* user) {
+std::size_t OnBody(char* data, std::size_t size, std::size_t n, void* user) {
     auto* t = static_cast<Transfer*>(user);
     t->received += size * n;
-    return t->received > kMaxBody ? 0 : size * n;
+    if (t->received > (t->keep > 0 ? t->keep : kMaxDroppedBody)) return 0;
+    if (t->keep > 0) t->body.append(data, size * n);
+    return size * n;
 }
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -66,7 +70,7 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 bool AllowedAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
-WebResult Perform(Job& job, const std::string& url, double timeoutSeconds) {
+WebResult Perform(Job& job, const std::string& url, double timeoutSeconds, std::size_t keepBytes) {
     WebResult result;
     if (!AllowedAddress(url)) {
         result.error = "not an http(s) address";
@@ -77,7 +81,7 @@ WebResult Perform(Job& job, const std::string& url, double timeoutSeconds) {
         result.error = "curl could not start";
         return result;
     }
-    Transfer transfer{&job};
+    Transfer transfer{&job, keepBytes, 0, {}};
     const long timeoutMs = static_cast<long>(timeoutSeconds > 0 ? timeoutSeconds * 1000 : 1);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -93,18 +97,21 @@ WebResult Perform(Job& job, const std::string& url, double timeoutSeconds) {
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
     curl_easy_cleanup(curl);
-    if (code != CURLE_OK)
+    if (code == CURLE_WRITE_ERROR && transfer.received > keepBytes && keepBytes > 0)
+        result.error = "the answer is larger than " + std::to_string(keepBytes) + " bytes";
+    else if (code != CURLE_OK)
         result.error = curl_easy_strerror(code);
     else if (result.status >= 400)
         result.error = "HTTP status " + std::to_string(result.status);
     else
         result.ok = true;
+    if (result.ok) result.body = std::move(transfer.body);
     return result;
 }
 
 }  // namespace
 
-WebRequest::Id WebRequest::Get(const std::string& url, double timeoutSeconds, Done done) {
+WebRequest::Id WebRequest::Get(const std::string& url, double timeoutSeconds, Done done, std::size_t keepBytes) {
     static std::once_flag curlReady;
     std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     Registry& r = Reg();
@@ -113,8 +120,8 @@ WebRequest::Id WebRequest::Get(const std::string& url, double timeoutSeconds, Do
     ReapLocked(r);
     job->id = r.next++;
     r.inFlight++;
-    job->worker = std::thread([job, url, timeoutSeconds, done = std::move(done)]() mutable {
-        WebResult result = Perform(*job, url, timeoutSeconds);
+    job->worker = std::thread([job, url, timeoutSeconds, keepBytes, done = std::move(done)]() mutable {
+        WebResult result = Perform(*job, url, timeoutSeconds, keepBytes);
         if (!job->cancelled) {
             MainThreadQueue::Post([job, done = std::move(done), result = std::move(result)] {
                 // A cancel may land between the post and this frame.
