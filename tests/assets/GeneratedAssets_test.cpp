@@ -486,17 +486,18 @@ TEST(GeneratedAssets, NoTwoCarPicturesAreNearDuplicates) {
     EXPECT_LE(worstCopy, kNearDuplicate) << "the hash does not see a moved copy as the same picture";
     std::printf("a moved copy is up to %d bits away\n", worstCopy);
     int closest = 189;
+    std::string closestPair;
     std::vector<std::string> problems;
     for (size_t i = 0; i < all.size(); ++i) {
         for (size_t j = i + 1; j < all.size(); ++j) {
             int d = distance(all[i], all[j]);
-            closest = std::min(closest, d);
+            if (d < closest) closest = d, closestPair = all[i].name + " and " + all[j].name;
             if (d <= kNearDuplicate) {
                 problems.push_back(all[i].name + " and " + all[j].name + " hash " + std::to_string(d) + " bits apart");
             }
         }
     }
-    std::printf("the closest two car pictures are %d bits apart\n", closest);
+    std::printf("the closest two car pictures are %d bits apart: %s\n", closest, closestPair.c_str());
     EXPECT_TRUE(problems.empty()) << Report(problems);
 }
 
