@@ -144,7 +144,7 @@ struct Bounds {
 };
 
 // The side view is drawn this large, then laid onto the flank.
-constexpr int kSideW = 1000, kSideH = 460;
+constexpr int kSideW = 860, kSideH = 400;
 
 struct Strip {
     V3 a, b, c, d;  // near start, near end, far end, far start
@@ -166,7 +166,7 @@ void DrawCarFromCorner(Canvas& layer, Canvas& shadow, const CarFacts& facts, con
                        float shadowStrength) {
     CarPlacement big;
     big.cx = kSideW * 0.5f, big.groundY = kSideH - 30.0f;
-    big.maxLength = kSideW - 60.0f, big.maxHeight = kSideH - 60.0f, big.maxPixelsPerMeter = 190;
+    big.maxLength = kSideW - 60.0f, big.maxHeight = kSideH - 60.0f, big.maxPixelsPerMeter = 165;
     Layout L = Plan(facts, big);
     const Shape& s = L.shape;
     const Look& k = L.look;
@@ -232,33 +232,39 @@ void DrawCarFromCorner(Canvas& layer, Canvas& shadow, const CarFacts& facts, con
     };
     float axles[2] = {s.rearOh, s.rearOh + s.wb};
 
-    // Shadow: the footprint, soft, and darker under each tyre.
+    // Shadow: the footprint, soft, and darker under each tyre. The soft edge is the footprint
+    // grown and shrunk in layers: a blur would cost more than the car.
     {
         float m = 0.12f;
-        Canvas soft(shadow.Width(), shadow.Height());
-        soft.Fill(poly3({{-m, 0, W * 0.5f + m},
-                         {s.len + m, 0, W * 0.5f + m},
-                         {s.len + m, 0, -W * 0.5f - m},
-                         {-m, 0, -W * 0.5f - m}}),
-                  WithAlpha(kBlack, 0.5f * shadowStrength));
-        soft.Blur(14);
-        Path tyres;
+        std::vector<Vec2> foot = {P({-m, 0, W * 0.5f + m}), P({s.len + m, 0, W * 0.5f + m}),
+                                  P({s.len + m, 0, -W * 0.5f - m}), P({-m, 0, -W * 0.5f - m})};
+        Vec2 mid{0, 0};
+        for (Vec2 q : foot) mid = mid + q * 0.25f;
+        constexpr int kLayers = 14;
+        for (int i = 0; i < kLayers; ++i) {
+            float t = static_cast<float>(i) / static_cast<float>(kLayers - 1);
+            float grow = 34.0f - 60.0f * t;
+            std::vector<Vec2> layerPts;
+            for (Vec2 q : foot) {
+                Vec2 d = q - mid;
+                float len = std::max(1.0f, Length(d));
+                // Grown less along the car's depth, where the footprint is thin.
+                layerPts.push_back(q + Vec2{d.x / len * grow, d.y / len * grow * 0.4f});
+            }
+            shadow.Fill(Path().Polygon(layerPts), WithAlpha(kBlack, 0.5f * shadowStrength / kLayers));
+        }
         for (float ax : axles) {
             for (float side : {1.0f, -1.0f}) {
-                std::vector<V3> pts;
-                for (int i = 0; i < 24; ++i) {
-                    float a = 2 * kPi * static_cast<float>(i) / 24.0f;
-                    pts.push_back(
-                        {ax + std::cos(a) * s.wheelR * 0.9f, 0, side * (W * 0.5f - 0.13f) + std::sin(a) * 0.14f});
-                }
-                tyres.Append(poly3(pts));
+                Vec2 c = P({ax, 0, side * (W * 0.5f - 0.13f)});
+                Vec2 e = P({ax + s.wheelR, 0, side * (W * 0.5f - 0.13f)});
+                float rx = std::max(4.0f, Length(e - c) * 1.1f), ry = std::max(3.0f, rx * 0.3f);
+                shadow.Fill(
+                    Path().Ellipse(c.x, c.y, rx, ry),
+                    Paint::Radial(c, rx,
+                                  {{0.0f, WithAlpha(kBlack, 0.7f * shadowStrength)}, {1.0f, WithAlpha(kBlack, 0.0f)}},
+                                  ry / rx));
             }
         }
-        Canvas hard(shadow.Width(), shadow.Height());
-        hard.Fill(tyres, WithAlpha(kBlack, 0.7f * shadowStrength));
-        hard.Blur(3);
-        shadow.Composite(soft);
-        shadow.Composite(hard);
     }
 
     // The far wheels show under the body: tyres as short cylinders.
@@ -328,27 +334,39 @@ void DrawCarFromCorner(Canvas& layer, Canvas& shadow, const CarFacts& facts, con
         layer.Fill(roof, lit(roofPaint, {0, 1, 0}));
         layer.Fill(glass, Hex(0x3A4856));
     }
-    Path noseArea, glassNear, glassFar;
+    // Neighbouring strips of nearly one shade are filled as one path: fewer fills, no seams.
+    Path noseArea, glassNear, glassFar, run;
+    Color runColour;
+    int runKey = -1;
+    auto flush = [&]() {
+        if (!run.Empty()) layer.Fill(run, runColour);
+        run = Path();
+        runKey = -1;
+    };
     for (const Strip& st : strips) {
         Path quad = poly3({st.a, st.b, st.c, st.d});
-        switch (st.kind) {
-            case Strip::Glass:
-                layer.Fill(quad, Mix(Hex(0x141B22), Hex(0x7F95A8), std::clamp(st.normal.y * 0.8f, 0.0f, 1.0f)));
-                glassNear.Stroke({P(st.a), P(st.b)}, 0.075f * sc / depthMid);
-                glassFar.Stroke({P(st.d), P(st.c)}, 0.07f * sc / depthMid);
-                break;
-            case Strip::Roof:
-                layer.Fill(quad, lit(roofPaint, st.normal));
-                break;
-            case Strip::Nose:
-                noseArea.Append(quad);
-                layer.Fill(quad, lit(k.paint, st.normal));
-                break;
-            default:
-                layer.Fill(quad, lit(k.paint, st.normal));
-                break;
+        Color colour;
+        float shade;
+        if (st.kind == Strip::Glass) {
+            shade = std::clamp(st.normal.y * 0.8f, 0.0f, 1.0f);
+            colour = Mix(Hex(0x141B22), Hex(0x7F95A8), shade);
+            glassNear.Stroke({P(st.a), P(st.b)}, 0.075f * sc / depthMid);
+            glassFar.Stroke({P(st.d), P(st.c)}, 0.07f * sc / depthMid);
+        } else {
+            V3 n = st.normal;
+            shade = Dot(cam.Turn(n), light) * 0.5f + 0.5f;
+            colour = lit(st.kind == Strip::Roof ? roofPaint : k.paint, n);
+            if (st.kind == Strip::Nose) noseArea.Append(quad);
         }
+        int key = static_cast<int>(st.kind) * 1000 + static_cast<int>(shade * 40.0f);
+        if (key != runKey) {
+            flush();
+            runKey = key;
+            runColour = colour;
+        }
+        run.Append(quad);
     }
+    flush();
     // The screen's pillars and a reflection of the sky across it.
     if (!glassNear.Empty()) {
         Color pillar = k.chrome                 ? k.trim
@@ -373,16 +391,11 @@ void DrawCarFromCorner(Canvas& layer, Canvas& shadow, const CarFacts& facts, con
         DrawFaceDetails(face, spec, ground, W * fs, lampY / W, (s.knots[0].y + 0.1f) / W);
         // u across (towards the far side), v up.
         Homography toNose = cam.Plane({nose.x - nose.y * lean + 0.02f, 0, 0}, {0, 0, -1}, {lean, 1, 0}).Inverse();
-        Mask clip = layer.MakeMask(noseArea);
-        Bounds b;
-        for (const auto& c : noseArea.Contours()) {
-            for (Vec2 p : c) b.Add(p);
-        }
-        layer.Fill(b.Rect(layer, 2), Paint::Func([&](float x, float y) {
+        layer.Fill(noseArea, Paint::Func([&](float x, float y) {
                        Vec2 uv = toNose.Apply(x, y);
                        return Sample(face, ground.x + uv.x * fs, ground.y - uv.y * fs);
                    }),
-                   1.0f, &clip);
+                   1.0f);
     }
 
     // Open cars: the cockpit and the screen across it.

@@ -339,22 +339,25 @@ Canvas CarPicture(const CarFacts& facts) {
     CarPlacement where = frame.where;
     bool facingLeft = frame.facingLeft;
     Canvas out = Backdrop(variant, kCarWidth, kCarHeight, where.groundY, frame.pan);
-    Canvas car(kCarWidth, kCarHeight);
     bool dark = variant == StudioDark || variant == NightCity;
+    // Drawn straight onto the backdrop (over is associative): a layer of its own only where
+    // the floor mirrors the car.
     if (SeenFromCorner(facts)) {
         // The face is large on the nose: no inset, and no mirror image, the ground not being
         // one line.
-        Canvas shadow(kCarWidth, kCarHeight);
-        DrawCarFromCorner(car, shadow, facts, where, dark ? 1.0f : 0.85f);
-        out.Composite(shadow);
-        out.Composite(car);
+        DrawCarFromCorner(out, out, facts, where, dark ? 1.0f : 0.85f);
         if (facingLeft) out.FlipHorizontal();
         return out;
     }
-    DrawCar(car, facts, where);
     DrawCarShadow(out, facts, where, dark ? 1.0f : 0.8f);
-    if (BackdropHasReflection(variant)) out.CompositeMirrored(car, where.groundY, 110, dark ? 0.2f : 0.28f);
-    out.Composite(car);
+    if (BackdropHasReflection(variant)) {
+        Canvas car(kCarWidth, kCarHeight);
+        DrawCar(car, facts, where);
+        out.CompositeMirrored(car, where.groundY, 110, dark ? 0.2f : 0.28f);
+        out.Composite(car);
+    } else {
+        DrawCar(out, facts, where);
+    }
     if (facingLeft) out.FlipHorizontal();
     // The face goes in the top corner above the car's tail, where the sky is emptiest.
     float r = 76;
