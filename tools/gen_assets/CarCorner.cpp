@@ -112,20 +112,24 @@ float BodyWidth(const CarFacts& f) {
     return w;
 }
 
-// A straight-alpha sample between pixels, blended premultiplied so edges do not darken.
+// A sample between pixels, blended premultiplied so edges do not darken.
 Color Sample(const Canvas& c, float x, float y) {
     x -= 0.5f, y -= 0.5f;
     int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+    const float* px = c.Premultiplied();
+    int w = c.Width(), h = c.Height();
     float r = 0, g = 0, b = 0, a = 0;
     for (int j = 0; j < 2; ++j) {
+        int py = y0 + j;
+        if (py < 0 || py >= h) continue;
+        float wy = j ? fy : 1 - fy;
         for (int i = 0; i < 2; ++i) {
-            int px = x0 + i, py = y0 + j;
-            if (px < 0 || py < 0 || px >= c.Width() || py >= c.Height()) continue;
-            float w = (i ? fx : 1 - fx) * (j ? fy : 1 - fy);
-            Color s = c.Get(px, py);
-            float sa = s.a * w;
-            r += s.r * sa, g += s.g * sa, b += s.b * sa, a += sa;
+            int qx = x0 + i;
+            if (qx < 0 || qx >= w) continue;
+            float k = (i ? fx : 1 - fx) * wy;
+            const float* p = &px[(static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(qx)) * 4];
+            r += p[0] * k, g += p[1] * k, b += p[2] * k, a += p[3] * k;
         }
     }
     if (a <= 1e-5f) return kClear;
@@ -232,27 +236,42 @@ void DrawCarFromCorner(Canvas& layer, Canvas& shadow, const CarFacts& facts, con
     };
     float axles[2] = {s.rearOh, s.rearOh + s.wb};
 
-    // Shadow: the footprint, soft, and darker under each tyre. The soft edge is the footprint
-    // grown and shrunk in layers: a blur would cost more than the car.
+    // Shadow: the footprint, soft, and darker under each tyre (a blur would cost more than the
+    // car).
     {
         float m = 0.12f;
         std::vector<Vec2> foot = {P({-m, 0, W * 0.5f + m}), P({s.len + m, 0, W * 0.5f + m}),
                                   P({s.len + m, 0, -W * 0.5f - m}), P({-m, 0, -W * 0.5f - m})};
-        Vec2 mid{0, 0};
-        for (Vec2 q : foot) mid = mid + q * 0.25f;
-        constexpr int kLayers = 14;
-        for (int i = 0; i < kLayers; ++i) {
-            float t = static_cast<float>(i) / static_cast<float>(kLayers - 1);
-            float grow = 34.0f - 60.0f * t;
-            std::vector<Vec2> layerPts;
-            for (Vec2 q : foot) {
-                Vec2 d = q - mid;
-                float len = std::max(1.0f, Length(d));
-                // Grown less along the car's depth, where the footprint is thin.
-                layerPts.push_back(q + Vec2{d.x / len * grow, d.y / len * grow * 0.4f});
-            }
-            shadow.Fill(Path().Polygon(layerPts), WithAlpha(kBlack, 0.5f * shadowStrength / kLayers));
+        // Alpha falls off over 60 pixels across the footprint's edge (40 % of that up and
+        // down, where the footprint is thin): the distance to the quad's sides, y stretched.
+        constexpr float kOut = 34, kSpan = 60, kSquash = 0.4f;
+        float area = 0;
+        for (size_t i = 0; i < 4; ++i) {
+            Vec2 p = foot[i], q = foot[(i + 1) % 4];
+            area += p.x * q.y - q.x * p.y;
         }
+        std::array<Vec2, 4> n, o;
+        for (size_t i = 0; i < 4; ++i) {
+            Vec2 p{foot[i].x, foot[i].y / kSquash}, q{foot[(i + 1) % 4].x, foot[(i + 1) % 4].y / kSquash};
+            Vec2 d = q - p;
+            float len = std::max(1e-3f, Length(d));
+            n[i] = area > 0 ? Vec2{d.y / len, -d.x / len} : Vec2{-d.y / len, d.x / len};
+            o[i] = p;
+        }
+        Bounds fb;
+        for (Vec2 q : foot) fb.Add(q);
+        float alpha = 0.5f * shadowStrength;
+        Path area2 = Path().Rect(fb.x0 - kOut, fb.y0 - kOut * kSquash, fb.x1 - fb.x0 + 2 * kOut,
+                                 fb.y1 - fb.y0 + 2 * kOut * kSquash);
+        shadow.Fill(area2, Paint::Func([&](float x, float y) {
+                        Vec2 q{x, y / kSquash};
+                        float d = -1e9f;
+                        for (size_t i = 0; i < 4; ++i) {
+                            Vec2 r = q - o[i];
+                            d = std::max(d, r.x * n[i].x + r.y * n[i].y);
+                        }
+                        return WithAlpha(kBlack, alpha * std::clamp((kOut - d) / kSpan, 0.0f, 1.0f));
+                    }));
         for (float ax : axles) {
             for (float side : {1.0f, -1.0f}) {
                 Vec2 c = P({ax, 0, side * (W * 0.5f - 0.13f)});
@@ -432,14 +451,6 @@ void DrawCarFromCorner(Canvas& layer, Canvas& shadow, const CarFacts& facts, con
         DrawBody(flank, L);
         Homography low = cam.Plane({0, 0, W * 0.5f}, {1, 0, 0}, {0, 1, 0}).Inverse();
         Homography high = cam.Plane({0, 0, W * 0.5f + belt * tumble}, {1, 0, 0}, {0, 1, -tumble}).Inverse();
-        Bounds b;
-        for (Vec2 p : outline) b.Add(P({p.x, p.y, half(p.y)}));
-        for (float ax : axles) {
-            b.Add(P({ax, 0, W * 0.5f}));
-            b.Add(P({ax - s.wheelR, 0, W * 0.5f}));
-            b.Add(P({ax + s.wheelR, 0, W * 0.5f}));
-        }
-        b.Add(P({-0.3f, s.gc, W * 0.5f}));
         // The top of the outline along the car: seen from above, points beyond it on the
         // leaning plane would stretch the roof line of the side view across the roof.
         constexpr float kStep = 0.02f;
@@ -455,7 +466,22 @@ void DrawCarFromCorner(Canvas& layer, Canvas& shadow, const CarFacts& facts, con
             int j = std::clamp(static_cast<int>(x / kStep), 0, static_cast<int>(top.size()) - 1);
             return top[static_cast<size_t>(j)];
         };
-        layer.Fill(b.Rect(layer, 4), Paint::Func([&](float x, float y) {
+        // Only where the flank can be: its outline and wheels, a little grown.
+        Path region;
+        {
+            std::vector<Vec2> grown;
+            Vec2 c{s.len * 0.5f, belt * 0.6f};
+            for (Vec2 p : outline) {
+                Vec2 d = p - c;
+                float len = std::max(1e-3f, Length(d));
+                Vec2 q = p + d * (0.05f / len);
+                grown.push_back(P({q.x, q.y, half(std::min(p.y, q.y))}));
+            }
+            for (float x : {s.rearOh + s.wheelR, s.rearOh + s.wb - s.wheelR}) grown.push_back(P({x, 0, W * 0.5f}));
+            region.Polygon(grown);
+            for (float ax : axles) region.Append(circle3(ax, s.wheelR, s.wheelR + 0.05f, W * 0.5f));
+        }
+        layer.Fill(region, Paint::Func([&](float x, float y) {
                        Vec2 m = low.Apply(x, y);
                        if (m.y > belt) {
                            Vec2 u = high.Apply(x, y);
