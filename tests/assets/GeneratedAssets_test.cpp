@@ -464,10 +464,12 @@ TEST(GeneratedAssets, NoTwoCarPicturesAreNearDuplicates) {
     }
     ASSERT_GE(all.size(), 1000u);
     // Of 189 bits, unrelated pictures differ in about half. A copy moved by a pixel and 1 %
-    // brighter, which nobody could tell from the original, stays within 5 (checked below on
-    // the first pictures); two cars of one body, colour and scene that differ only in wheels,
-    // trim and face come out at 6 to 12. A pair within 5 bits is as close as such a copy.
-    constexpr int kNearDuplicate = 5;
+    // brighter, which nobody could tell from the original, stays within 6 (checked below on
+    // the first pictures: the cars seen from the front corner, with more edges, move the
+    // hash most); the two closest cars of the tables, of one body, colour, scene and
+    // viewpoint, differing in wheels, trim and face, are 8 bits apart. A pair within 6 bits
+    // is as close as such a copy.
+    constexpr int kNearDuplicate = 6;
     int worstCopy = 0;
     for (int id = 1; id <= 24; ++id) {
         auto pic = LoadPicture(File("images/level_1/" + std::to_string(id)));
@@ -486,17 +488,18 @@ TEST(GeneratedAssets, NoTwoCarPicturesAreNearDuplicates) {
     EXPECT_LE(worstCopy, kNearDuplicate) << "the hash does not see a moved copy as the same picture";
     std::printf("a moved copy is up to %d bits away\n", worstCopy);
     int closest = 189;
+    std::string closestPair;
     std::vector<std::string> problems;
     for (size_t i = 0; i < all.size(); ++i) {
         for (size_t j = i + 1; j < all.size(); ++j) {
             int d = distance(all[i], all[j]);
-            closest = std::min(closest, d);
+            if (d < closest) closest = d, closestPair = all[i].name + " and " + all[j].name;
             if (d <= kNearDuplicate) {
                 problems.push_back(all[i].name + " and " + all[j].name + " hash " + std::to_string(d) + " bits apart");
             }
         }
     }
-    std::printf("the closest two car pictures are %d bits apart\n", closest);
+    std::printf("the closest two car pictures are %d bits apart: %s\n", closest, closestPair.c_str());
     EXPECT_TRUE(problems.empty()) << Report(problems);
 }
 

@@ -148,6 +148,8 @@ public:
     void Blur(int radius);
 
     Color Get(int x, int y) const;  // straight alpha
+    // Rows of premultiplied RGBA, for sampling many pixels in a row.
+    const float* Premultiplied() const { return px_.data(); }
     Canvas Crop(int x, int y, int w, int h) const;
     std::vector<uint8_t> ToBytes(bool withAlpha) const;
 

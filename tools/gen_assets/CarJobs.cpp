@@ -160,11 +160,12 @@ void AddCarJobs(Jobs& jobs, const Tables& t) {
     }
     // Two cars of one body in one colour, scene and direction are told apart only by their
     // details at a glance: the later one moves on to another scene or faces the other way.
-    // When every step is taken (a maker with red coupés only), the least crowded one.
+    // When every step is taken (a maker with red coupés only), the car is seen from the other
+    // viewpoint, and failing that, the least crowded step is taken.
     std::unordered_map<uint64_t, int> taken;
     for (auto& [path, facts] : pictures) {
         int best = 0, fewest = std::numeric_limits<int>::max();
-        for (int shift = 0; shift < kSceneSteps * 4 && fewest > 0; ++shift) {
+        for (int shift = 0; shift < kSceneSteps * 8 && fewest > 0; ++shift) {
             facts.sceneShift = shift;
             auto it = taken.find(SceneKeys(facts).front());
             int n = it == taken.end() ? 0 : it->second;

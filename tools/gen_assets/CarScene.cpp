@@ -314,6 +314,7 @@ std::vector<uint64_t> SceneKeys(const CarFacts& facts) {
     uint64_t base = static_cast<uint64_t>(body);
     base = base * 64 + static_cast<uint64_t>(f.variant);
     base = base * 2 + (f.facingLeft ? 1u : 0u);
+    base = base * 2 + (SeenFromCorner(facts) ? 1u : 0u);
     auto key = [&](int colour) { return base * 128 + static_cast<uint64_t>(colour); };
     // Greys by brightness in five steps, colours by hue in twelve steps and light or dark;
     // the neighbouring steps count as the same colour.
@@ -338,12 +339,25 @@ Canvas CarPicture(const CarFacts& facts) {
     CarPlacement where = frame.where;
     bool facingLeft = frame.facingLeft;
     Canvas out = Backdrop(variant, kCarWidth, kCarHeight, where.groundY, frame.pan);
-    Canvas car(kCarWidth, kCarHeight);
-    DrawCar(car, facts, where);
     bool dark = variant == StudioDark || variant == NightCity;
+    // Drawn straight onto the backdrop (over is associative): a layer of its own only where
+    // the floor mirrors the car.
+    if (SeenFromCorner(facts)) {
+        // The face is large on the nose: no inset, and no mirror image, the ground not being
+        // one line.
+        DrawCarFromCorner(out, out, facts, where, dark ? 1.0f : 0.85f);
+        if (facingLeft) out.FlipHorizontal();
+        return out;
+    }
     DrawCarShadow(out, facts, where, dark ? 1.0f : 0.8f);
-    if (BackdropHasReflection(variant)) out.CompositeMirrored(car, where.groundY, 110, dark ? 0.2f : 0.28f);
-    out.Composite(car);
+    if (BackdropHasReflection(variant)) {
+        Canvas car(kCarWidth, kCarHeight);
+        DrawCar(car, facts, where);
+        out.CompositeMirrored(car, where.groundY, 110, dark ? 0.2f : 0.28f);
+        out.Composite(car);
+    } else {
+        DrawCar(out, facts, where);
+    }
     if (facingLeft) out.FlipHorizontal();
     // The face goes in the top corner above the car's tail, where the sky is emptiest.
     float r = 76;

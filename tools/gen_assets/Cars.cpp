@@ -6,41 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "CarLayout.h"
 #include "Face.h"
 #include "Hash.h"
 #include "Makers.h"
 
 namespace gen {
 
-namespace {
+namespace side {
 
 float Clamp(float v, float lo, float hi) { return std::min(hi, std::max(lo, v)); }
-
-// ---- Geometry in metres: x from the rear bumper forwards, y up from the ground ----------
-
-struct Knot {
-    float x, y, r;  // r: how much of the corner is rounded off, in metres
-};
-
-enum class Roof { Closed, Open, Fabric };
-
-struct Shape {
-    float len = 4.8f, wb = 2.8f, rearOh = 1.0f;
-    float wheelR = 0.33f, archGap = 0.045f, gc = 0.16f;
-    float beltH = 1.0f;       // bottom of the side windows
-    std::vector<Knot> knots;  // outline from the front bumper over the roof to the rear bumper
-    bool glass = true;
-    Vec2 winA, winB, winC, winD;  // side glass: belt front, top front, top rear, belt rear
-    float winRound = 0.2f;
-    std::vector<float> pillars;  // positions from front (0) to rear (1) of the side glass
-    Roof roof = Roof::Closed;
-    Vec2 screenBase, screenTop;  // open cars: the windscreen frame
-    float headrestX = 0, headrestTop = 0;
-    bool bed = false;  // pickup: the load bed rail
-    float bedFront = 0, bedH = 0;
-    bool glassRule = false;
-    float beltF = 1, beltR = 1, aInset = 0.09f, cInset = 0.1f;
-};
 
 Vec2 OnLineAtY(Vec2 a, Vec2 b, float y) {
     if (std::fabs(b.y - a.y) < 1e-5f) return a;
@@ -285,32 +260,6 @@ Shape Template(Body body, Rng& rng, int year, int doors) {
     return s;
 }
 
-// ---- The look: every choice that is not geometry -----------------------------------------
-
-struct Look {
-    Color paint, paint2;
-    bool twoTone = false;  // roof (and pillars) in a second colour
-    bool stripe = false;   // a side stripe
-    Color stripeColor;
-    Color trim;           // window surrounds and pillars
-    bool chrome = false;  // chrome bumpers and trim strips
-    bool whitewall = false;
-    bool fins = false;
-    int wheelStyle = 0;
-    Color rim;
-    bool caliper = false;
-    Color caliperColor;
-    bool lip = false, wing = false, intake = false, scoop = false, rails = false, cladding = false, skirts = false;
-    bool roundLamps = false;
-    bool popUps = false;  // lamps raised out of the bonnet
-    bool kink = false;    // the maker's kink at the foot of the rear side window
-    bool vents = false;   // engine slats on the tail of a rear-engined car
-    bool prewar = false;
-    Color fabric;
-    Color interior;
-    float stance = 0;  // 0 an ordinary car .. 1 a very powerful one
-};
-
 // `step` moves the choice on to the next colour of the list, keeping the draws the same.
 Color PickPaint(Rng& rng, int year, Body body, const std::vector<uint32_t>& makerPaints, int makerRank, int step) {
     static const uint32_t vintage[] = {0x7A1C1C, 0x1F3B2D, 0x2B3A55, 0xE8DFC6, 0x8FB8B0, 0xA8C5DA, 0xD9817A,
@@ -349,16 +298,6 @@ Color PickPaint(Rng& rng, int year, Body body, const std::vector<uint32_t>& make
     float v = rng.Range(-0.08f, 0.08f);
     return v > 0 ? Lighten(c, v) : Darken(c, -v);
 }
-
-struct Layout {
-    Shape shape;
-    Look look;
-    float s = 100;         // pixels per metre
-    float ox = 0, gy = 0;  // pixel of x = 0, pixel of the ground
-    Vec2 P(float x, float y) const { return {ox + x * s, gy - y * s}; }
-    Vec2 P(Vec2 v) const { return P(v.x, v.y); }
-    float frontAxle() const { return shape.rearOh + shape.wb; }
-};
 
 Layout Plan(const CarFacts& facts, const CarPlacement& where) {
     Rng rng(facts.seed ^ 0xC0FFEEull);
@@ -446,7 +385,7 @@ Layout Plan(const CarFacts& facts, const CarPlacement& where) {
     s.headrestTop = mapY(s.headrestTop);
     s.bedFront *= lenScale;
     s.bedH = mapY(s.bedH);
-    s.winRound *= std::sqrt(round);
+    s.winRound *= std::sqrt(round) * maker.windowRound;
     s.len *= lenScale, s.wb *= lenScale, s.rearOh *= lenScale;
     s.beltH = mapY(s.beltH);
     s.gc = std::max(0.07f, s.gc - drop);
@@ -459,6 +398,9 @@ Layout Plan(const CarFacts& facts, const CarPlacement& where) {
     k.popUps = HasPopUpLamps(facts.name, year);
     k.kink = maker.kink && s.glass && body != Body::Van && body != Body::Microcar;
     k.vents = facts.engine == Engine::Rear && body == Body::Coupe;
+    // Gills are the mark of the fast versions.
+    k.sideVent = maker.vent == MakerStyle::Vent::Gill && facts.hp < 300 ? MakerStyle::Vent::None : maker.vent;
+    if (body == Body::Microcar || body == Body::Van) k.sideVent = MakerStyle::Vent::None;
     k.chrome = year < 1976;
     k.whitewall = year >= 1935 && year <= 1968 && rng.Chance(facts.country == "US" ? 0.9f : 0.5f);
     k.fins = facts.country == "US" && year >= 1955 && year <= 1963 &&
@@ -489,6 +431,8 @@ Layout Plan(const CarFacts& facts, const CarPlacement& where) {
         int opts[] = {0, 1, 2, 3, 6, 0, 6};
         k.wheelStyle = opts[rng.Below(7)];
     }
+    // Most of a maker's cars wear its typical wheels.
+    if (maker.wheel >= 0 && year >= 1955 && rng.Chance(0.75f)) k.wheelStyle = maker.wheel;
     static const uint32_t rims[] = {0xC9CED3, 0xC9CED3, 0x55595E, 0x1E2022, 0xC8A24A, 0x8A6A45, 0xE6E6E6};
     k.rim = Hex(rims[year < 1975 ? 0 : rng.Below(static_cast<int>(std::size(rims)))]);
     if (k.wheelStyle == 5 || k.wheelStyle == 4) k.rim = Hex(0xD5D9DD);
@@ -608,7 +552,7 @@ void DrawWheel(Canvas& c, const Layout& L, float axleX) {
     }
     // Barrel and brake.
     c.Fill(Path().Circle(ctr.x, ctr.y, rr), Paint::Radial(ctr, rr, {{0.0f, Hex(0x3A3C40)}, {1.0f, Hex(0x0E0F10)}}));
-    if (k.caliper || k.wheelStyle <= 3 || k.wheelStyle == 6) {
+    if (k.caliper || k.wheelStyle <= 3 || k.wheelStyle == 6 || (k.wheelStyle >= 8 && k.wheelStyle <= 10)) {
         c.Fill(Path().Circle(ctr.x, ctr.y, rr * 0.78f),
                Paint::Radial(ctr, rr * 0.78f, {{0.2f, Hex(0x6A6E73)}, {1.0f, Hex(0x8C9096)}}));
         c.Fill(Path().Circle(ctr.x, ctr.y, rr * 0.30f), Hex(0x4A4D52));
@@ -688,6 +632,63 @@ void DrawWheel(Canvas& c, const Layout& L, float axleX) {
         case 6: {  // split six-spoke
             c.Fill(spokes(12, rr * 0.12f, rr * 0.14f, rr * 0.22f, rr * 0.96f, 0.0f), metal);
             c.Fill(spokes(6, rr * 0.18f, rr * 0.05f, rr * 0.2f, rr * 0.55f, 0.26f), metal);
+            break;
+        }
+        case 8: {  // five broad petals, dark between them
+            c.Fill(Path().Circle(ctr.x, ctr.y, rr * 0.95f), Hex(0x1C1D20));
+            Path petals;
+            for (int i = 0; i < 5; ++i) {
+                float a = 2 * kPi * static_cast<float>(i) / 5.0f - kPi * 0.5f;
+                std::vector<Vec2> leaf;
+                for (int j = 0; j <= 8; ++j) {
+                    float t = static_cast<float>(j) / 8.0f, w = 0.34f * std::sin(t * kPi) + 0.1f;
+                    float r = rr * (0.2f + 0.75f * t);
+                    leaf.push_back(ctr + Vec2{std::cos(a + w * 0.9f), std::sin(a + w * 0.9f)} * r);
+                }
+                for (int j = 8; j >= 0; --j) {
+                    float t = static_cast<float>(j) / 8.0f, w = 0.34f * std::sin(t * kPi) + 0.1f;
+                    float r = rr * (0.2f + 0.75f * t);
+                    leaf.push_back(ctr + Vec2{std::cos(a - w * 0.9f), std::sin(a - w * 0.9f)} * r);
+                }
+                petals.Polygon(leaf);
+            }
+            c.Fill(petals, metal);
+            break;
+        }
+        case 9: {  // a five-pointed star of slim spokes
+            Path star;
+            for (int i = 0; i < 5; ++i) {
+                float a = 2 * kPi * static_cast<float>(i) / 5.0f - kPi * 0.5f;
+                Vec2 d{std::cos(a), std::sin(a)}, n{-d.y, d.x};
+                star.Polygon({ctr + n * (rr * 0.16f), ctr + d * (rr * 0.96f) + n * (rr * 0.05f),
+                              ctr + d * (rr * 0.96f) - n * (rr * 0.05f), ctr - n * (rr * 0.16f)});
+            }
+            c.Fill(star, metal);
+            break;
+        }
+        case 10: {  // five Y spokes
+            Path y;
+            for (int i = 0; i < 5; ++i) {
+                float a = 2 * kPi * static_cast<float>(i) / 5.0f - kPi * 0.5f;
+                Vec2 d{std::cos(a), std::sin(a)};
+                Vec2 fork = ctr + d * (rr * 0.55f);
+                y.Line(ctr.x, ctr.y, fork.x, fork.y, rr * 0.16f);
+                for (float t : {-0.32f, 0.32f}) {
+                    Vec2 tip = ctr + Vec2{std::cos(a + t), std::sin(a + t)} * (rr * 0.94f);
+                    y.Line(fork.x, fork.y, tip.x, tip.y, rr * 0.09f);
+                }
+            }
+            c.Fill(y, metal);
+            break;
+        }
+        case 11: {  // a flat disc with a ring of fifteen holes
+            c.Fill(Path().Circle(ctr.x, ctr.y, rr * 0.95f), metal);
+            Path holes;
+            for (int i = 0; i < 15; ++i) {
+                float a = 2 * kPi * static_cast<float>(i) / 15.0f;
+                holes.Circle(ctr.x + std::cos(a) * rr * 0.68f, ctr.y + std::sin(a) * rr * 0.68f, rr * 0.09f);
+            }
+            c.Fill(holes, Hex(0x202124));
             break;
         }
         default: {  // slotted mag
@@ -787,7 +788,7 @@ void DrawPrewar(Canvas& c, const Layout& L) {
     c.Fill(Path().Circle(lamp.x + 0.02f * L.s, lamp.y, 0.08f * L.s), Hex(0xFFF6D5));
 }
 
-void DrawBody(Canvas& c, const Layout& L) {
+void DrawBody(Canvas& c, const Layout& L, bool wheels) {
     const Shape& s = L.shape;
     const Look& k = L.look;
     auto P = [&](float x, float y) { return L.P(x, y); };
@@ -1015,6 +1016,52 @@ void DrawBody(Canvas& c, const Layout& L) {
         c.Fill(Path().Line(l0.x, l0.y, l1.x, l1.y, std::max(1.5f, 0.018f * L.s)), Lighten(k.paint, 0.45f), 0.7f,
                &bodyMask);
     }
+    if (k.sideVent != MakerStyle::Vent::None) {
+        // The maker's mark behind the front wheel.
+        float x1 = L.frontAxle() - s.wheelR - s.archGap - 0.08f;
+        float yc = s.gc + (s.beltH - s.gc) * 0.6f;
+        Color dark = Hex(0x0E0F11), bright = k.chrome ? Hex(0xE4E8EC) : Lighten(k.paint, 0.5f);
+        float lw = std::max(1.2f, 0.014f * L.s);
+        Path hole, line;
+        switch (k.sideVent) {
+            case MakerStyle::Vent::Portholes:
+                for (int i = 0; i < 3; ++i) {
+                    Vec2 p = P(x1 - 0.08f - 0.15f * static_cast<float>(i), yc);
+                    hole.Ellipse(p.x, p.y, 0.05f * L.s, 0.032f * L.s);
+                    line.Ring(p.x, p.y, 0.05f * L.s + lw, 0.05f * L.s);
+                }
+                bright = Hex(0xD9DEE3);
+                break;
+            case MakerStyle::Vent::Gill: {
+                std::vector<Vec2> g = {P(x1, yc - 0.09f), P(x1 - 0.08f, yc + 0.06f), P(x1 - 0.30f, yc + 0.05f),
+                                       P(x1 - 0.22f, yc - 0.09f)};
+                hole.Polygon(RoundCorners(g, std::vector<float>(4, 0.02f * L.s)));
+                Vec2 a = P(x1 - 0.05f, yc - 0.015f), b = P(x1 - 0.27f, yc - 0.02f);
+                line.Line(a.x, a.y, b.x, b.y, lw * 1.4f);
+                break;
+            }
+            case MakerStyle::Vent::Strake: {
+                hole.Polygon(
+                    {P(x1, yc + 0.035f), P(x1 - 0.55f, yc + 0.012f), P(x1 - 0.55f, yc - 0.005f), P(x1, yc - 0.03f)});
+                Vec2 a = P(x1, yc + 0.035f), b = P(x1 - 0.55f, yc + 0.012f);
+                line.Line(a.x, a.y, b.x, b.y, lw);
+                break;
+            }
+            case MakerStyle::Vent::Louvre: {
+                Vec2 a = P(x1 - 0.42f, yc + 0.04f);
+                hole.RoundRect(a.x, a.y, 0.40f * L.s, 0.08f * L.s, 0.02f * L.s);
+                for (float dy : {0.015f, 0.0f}) {
+                    Vec2 p = P(x1 - 0.40f, yc + dy - 0.008f), q = P(x1 - 0.04f, yc + dy - 0.008f);
+                    line.Line(p.x, p.y, q.x, q.y, lw);
+                }
+                break;
+            }
+            default:
+                break;
+        }
+        c.Fill(hole, dark, 0.9f, &bodyMask);
+        c.Fill(line, bright, 0.85f, &bodyMask);
+    }
     if (k.vents) {
         // Engine slats on the tail.
         const Knot& deck = s.knots[6];
@@ -1100,11 +1147,14 @@ void DrawBody(Canvas& c, const Layout& L) {
     // A faint dark rim around the whole body keeps pale cars apart from pale backdrops.
     c.Fill(Path().Stroke(Outline(L), std::max(1.2f, 0.012f * L.s), true), Darken(k.paint, 0.7f), 0.35f);
 
+    if (!wheels) return;
     DrawWheel(c, L, s.rearOh);
     DrawWheel(c, L, L.frontAxle());
 }
 
-}  // namespace
+}  // namespace side
+
+using namespace side;
 
 std::optional<Body> ParseBody(std::string_view w) {
     static const std::pair<const char*, Body> names[] = {{"sedan", Body::Sedan},
@@ -1149,8 +1199,7 @@ void DrawCar(Canvas& layer, const CarFacts& facts, const CarPlacement& where) {
     }
 }
 
-void DrawCarFace(Canvas& canvas, const CarFacts& facts, Vec2 centre, float r) {
-    Layout L = Plan(facts, CarPlacement{});
+FaceSpec side::FaceOf(const CarFacts& facts, const Layout& L) {
     MakerStyle m = StyleOf(facts.maker, facts.year);
     FaceSpec f;
     f.paint = L.look.paint;
@@ -1163,7 +1212,11 @@ void DrawCarFace(Canvas& canvas, const CarFacts& facts, Vec2 centre, float r) {
     for (const auto& kn : L.shape.knots) top = std::max(top, kn.y);
     f.height = std::clamp(top / 1.45f, 0.6f, 1.35f);
     f.wheels = facts.body == Body::Supercar ? 0.24f : 0.2f;
-    DrawFace(canvas, f, centre, r);
+    return f;
+}
+
+void DrawCarFace(Canvas& canvas, const CarFacts& facts, Vec2 centre, float r) {
+    DrawFace(canvas, FaceOf(facts, Plan(facts, CarPlacement{})), centre, r);
 }
 
 Color CarPaint(const CarFacts& facts) { return Plan(facts, CarPlacement{}).look.paint; }

@@ -19,6 +19,10 @@ Body GuessBody(std::string_view name, int hp, uint64_t seed);
 
 enum class Engine { Front, Mid, Rear };
 
+// Raised with every change of how cars are drawn. The generator's own digest already keys
+// every file, but a picture kept by an older build of the same sources is redrawn too.
+constexpr int kLookVersion = 2;
+
 struct CarFacts {
     Body body = Body::Sedan;
     int year = 2000;
@@ -35,10 +39,10 @@ struct CarFacts {
     // Every field above, for telling whether a picture must be drawn again: a new field
     // goes in here too.
     std::string Key() const {
-        return std::to_string(static_cast<int>(body)) + "|" + std::to_string(year) + "|" + std::to_string(hp) + "|" +
-               country + "|" + name + "|" + maker + "|" + std::to_string(doors) + "|" +
-               std::to_string(static_cast<int>(engine)) + "|" + std::to_string(makerRank) + "|" +
-               std::to_string(sceneShift) + "|" + std::to_string(seed);
+        return "look" + std::to_string(kLookVersion) + "|" + std::to_string(static_cast<int>(body)) + "|" +
+               std::to_string(year) + "|" + std::to_string(hp) + "|" + country + "|" + name + "|" + maker + "|" +
+               std::to_string(doors) + "|" + std::to_string(static_cast<int>(engine)) + "|" +
+               std::to_string(makerRank) + "|" + std::to_string(sceneShift) + "|" + std::to_string(seed);
     }
 };
 
@@ -54,6 +58,13 @@ void DrawCar(Canvas& layer, const CarFacts& facts, const CarPlacement& where);
 // The ground shadow of the same car, for drawing beneath it.
 void DrawCarShadow(Canvas& canvas, const CarFacts& facts, const CarPlacement& where, float strength);
 
+// About a third of the cars are pictured from the front corner instead of the side; the
+// seed picks which.
+bool SeenFromCorner(const CarFacts& facts);
+// That view onto a transparent layer, and its ground shadow onto another.
+void DrawCarFromCorner(Canvas& layer, Canvas& shadow, const CarFacts& facts, const CarPlacement& where,
+                       float shadowStrength);
+
 constexpr int kCarWidth = 800, kCarHeight = 500;
 constexpr float kCarGroundY = 410;
 
@@ -63,8 +74,9 @@ Canvas CarPicture(const CarFacts& facts);
 // The car seen from the front, filling a disc of radius r around centre.
 void DrawCarFace(Canvas& canvas, const CarFacts& facts, Vec2 centre, float r);
 
-// sceneShift: odd ones turn the car round, each pair moves it one scene on, and every
-// kSceneSteps it takes the next paint.
+// sceneShift: odd ones turn the car round, each pair moves it one scene on, every
+// kSceneSteps it takes the next paint, and from kSceneSteps * 4 on it is seen from the
+// other viewpoint.
 constexpr int kSceneSteps = 18;
 // The body paint the car is drawn in.
 Color CarPaint(const CarFacts& facts);

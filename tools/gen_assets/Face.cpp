@@ -398,4 +398,24 @@ void DrawFace(Canvas& c, const FaceSpec& f, Vec2 at, float r) {
     c.CompositeAt(out, static_cast<int>(at.x - centre.x), static_cast<int>(at.y - centre.y));
 }
 
+void DrawFaceDetails(Canvas& c, const FaceSpec& f, Vec2 ground, float width, float lampY, float bumperY) {
+    Frame F{ground, width};
+    if (f.chrome) {
+        c.Fill(Box(F, -0.52f, bumperY - 0.03f, 0.52f, bumperY + 0.03f, 0.02f),
+               Paint::Linear(F.P(0, bumperY + 0.03f), F.P(0, bumperY - 0.03f),
+                             {{0.0f, Hex(0xFFFFFF)}, {0.5f, Hex(0xA9B0B7)}, {1.0f, Hex(0xE6EAEE)}}));
+    }
+    if (f.popUps) {
+        // Folded away: only their lids' seams show in the bonnet.
+        for (float s : {-1.0f, 1.0f}) {
+            c.Fill(Box(F, s > 0 ? 0.22f : -0.44f, lampY - 0.025f, s > 0 ? 0.44f : -0.22f, lampY + 0.015f, 0.01f),
+                   Darken(f.paint, 0.45f));
+        }
+    } else {
+        Lamp(c, F, f.lamps, lampY, false);
+        Lamp(c, F, f.lamps, lampY, true);
+    }
+    GrilleShape(c, F, f.grille, lampY, f.paint);
+}
+
 }  // namespace gen

@@ -19,5 +19,9 @@ struct FaceSpec {
 
 // Draws the face inside a disc of radius r around centre, on a studio backdrop.
 void DrawFace(Canvas& c, const FaceSpec& f, Vec2 centre, float r);
+// Only the lamps, grille and bumper, on transparent: `ground` is where the middle of the
+// face meets the ground, `width` the pixels of one body width, lampY the lamps' height in
+// body widths, bumperY the chrome bumper's (older cars).
+void DrawFaceDetails(Canvas& c, const FaceSpec& f, Vec2 ground, float width, float lampY, float bumperY);
 
 }  // namespace gen

@@ -132,6 +132,63 @@ MakerStyle StyleOf(const std::string& maker, int year) {
     } else if (maker == "Suzuki" || maker == "Daihatsu") {
         set({0xF4F4F2, 0xC8102E, 0xF4C300, 0x3C8DBC}, Grille::Plain, Lamps::Rect);
     }
+    // What tells two cars of one family apart beyond the face: wheels, vents, window shapes.
+    using V = MakerStyle::Vent;
+    if (maker == "Porsche") {
+        s.wheel = year < 1990 ? 8 : 0;  // five petals, later five spokes
+        s.windowRound = 1.5f;
+    } else if (maker == "BMW") {
+        s.wheel = year < 1995 ? 2 : 6;  // cross-spoke mesh, then double spokes
+        s.vent = year >= 2000 ? V::Gill : V::None;
+    } else if (maker == "Ferrari") {
+        s.wheel = 9;  // the five-pointed star
+        s.vent = year >= 2010 ? V::Strake : V::None;
+    } else if (maker == "Lamborghini") {
+        s.wheel = year < 2000 ? 7 : 10;
+        s.windowRound = 0.25f;
+    } else if (maker == "Mercedes-Benz" || maker == "Mercedes-AMG" || maker == "Mercedes-Maybach") {
+        s.wheel = year >= 1975 && year < 1996 ? 11 : 1;  // fifteen holes, then ten spokes
+        s.vent = maker == "Mercedes-AMG" && year >= 2014 ? V::Gill : V::None;
+    } else if (maker == "Audi") {
+        s.wheel = 6;
+        s.windowRound = 0.7f;
+    } else if (maker == "Volkswagen") {
+        s.wheel = year < 1995 ? 3 : 1;
+    } else if (maker == "Maserati") {
+        s.wheel = 0;
+        s.vent = V::Portholes;
+    } else if (maker == "Aston Martin") {
+        s.wheel = 1;
+        s.vent = V::Strake;
+        s.windowRound = 1.3f;
+    } else if (maker == "Land Rover") {
+        s.wheel = 0;
+        s.vent = year >= 2005 ? V::Louvre : V::None;
+        s.windowRound = 0.4f;
+    } else if (maker == "Jaguar") {
+        s.wheel = year < 1975 ? 5 : 1;
+        s.windowRound = 1.4f;
+    } else if (maker == "Bentley") {
+        s.wheel = 1;
+        s.vent = V::Louvre;
+    } else if (maker == "McLaren") {
+        s.wheel = 9;
+        s.windowRound = 1.3f;
+    } else if (maker == "Volvo") {
+        s.wheel = 3;
+        s.windowRound = 0.5f;
+    } else if (maker == "Jeep" || maker == "Mini" || maker == "Fiat") {
+        s.wheel = year < 1990 ? 4 : 0;
+    } else if (maker == "Chevrolet" || maker == "Ford" || maker == "Dodge" || maker == "Shelby") {
+        s.wheel = year >= 1965 && year < 1985 ? 7 : 0;  // slotted mags
+        s.vent = (maker == "Chevrolet" || maker == "Ford") && year >= 2014 ? V::Gill : V::None;
+    } else if (maker == "Nissan" || maker == "Subaru" || maker == "Mitsubishi" || maker == "Honda") {
+        s.wheel = year >= 1990 ? 1 : 2;
+    } else if (maker == "Toyota" || maker == "Lexus") {
+        s.wheel = 0;
+    } else if (maker == "Renault" || maker == "Peugeot" || maker == "Citroën") {
+        s.wheel = year < 1995 ? 3 : 6;
+    }
     if (old && s.grille != Grille::NoGrille && s.grille != Grille::Intakes && s.grille != Grille::Kidneys &&
         s.grille != Grille::Shield && s.grille != Grille::Upright && s.grille != Grille::Slots) {
         s.grille = Grille::EggCrate;

@@ -44,6 +44,9 @@ struct MakerStyle {
     Grille grille = Grille::Plain;
     Lamps lamps = Lamps::Slim;
     bool kink = false;  // a forward kink at the foot of the rear side window
+    int wheel = -1;     // the maker's typical wheel design (see DrawWheel), -1 none
+    enum class Vent { None, Portholes, Gill, Strake, Louvre } vent = Vent::None;  // behind the front wheel
+    float windowRound = 1.0f;  // corners of the side glass: under 1 sharper, over 1 rounder
 };
 
 // The maker a car name starts with ("Mercedes-AMG GT R" -> "Mercedes-AMG"), the first

@@ -16,7 +16,7 @@ bool WritePng(const std::string& path, const Canvas& canvas, bool withAlpha, int
 bool WriteJpeg(const std::string& path, const Canvas& canvas, int quality = 82);
 // Lossy WebP, a third of the JPEG's size at the same look; the car pictures, which are
 // most of the download. The canvas's alpha is dropped.
-bool WriteWebp(const std::string& path, const Canvas& canvas, float quality = 76);
+bool WriteWebp(const std::string& path, const Canvas& canvas, float quality = 70);
 bool WriteWav(const std::string& path, const std::vector<float>& samples, int rate);
 // Creates the parent folders of path.
 bool MakeParents(const std::string& path);
