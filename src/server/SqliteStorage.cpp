@@ -482,9 +482,8 @@ void SqliteStorage::WriteStatistics(const std::vector<std::shared_ptr<PendingSta
 std::vector<BoardEntry> SqliteStorage::Board(const std::string& statistic, int start, int count) {
     Lease lease(*this);
     Query query(*lease,
-                "SELECT s.player_id, p.display_name, p.country, s.value FROM statistics s "
-                "JOIN players p ON p.id = s.player_id WHERE s.name = ? "
-                "ORDER BY s.value DESC, s.updated_at, s.player_id LIMIT ? OFFSET ?");
+                "SELECT player_id, display_name, country, value FROM statistics WHERE name = ? "
+                "ORDER BY value DESC, updated_at, player_id LIMIT ? OFFSET ?");
     query.Bind(statistic).Bind(std::int64_t{count}).Bind(std::int64_t{start});
     std::vector<BoardEntry> entries;
     while (query.Step()) {

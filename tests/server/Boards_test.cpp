@@ -43,6 +43,9 @@ TEST_P(Boards, HighestFirstAndTiesInTheOrderReached) {
     EXPECT_EQ(entries[2]["country"], "DE");
     EXPECT_EQ(entries[1]["country"], "JP");
     EXPECT_EQ(entries[0]["value"], 90);
+    // A new name shows on the boards at once.
+    ASSERT_EQ(B().Post("/v1/display-name", {{"displayName", "Bo"}}, ta).status, 200);
+    EXPECT_EQ(Board(ta, "statistic=rating&start=2&max=1")[0]["displayName"], "Bo");
 
     const auto tail = Board(ta, "statistic=rating&start=1&max=1");
     ASSERT_EQ(tail.size(), 1u);
