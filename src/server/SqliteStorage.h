@@ -1,6 +1,6 @@
 // Storage in one SQLite file (write-ahead log), the embedded default. Reads run in
-// parallel on pooled connections; writes of this process take turns, so they never wait
-// on each other inside SQLite's lock. Statistics are queued: the first caller to find no
+// parallel on pooled connections; writes of this process take turns on one connection,
+// so they never wait on each other inside SQLite's lock. Statistics are queued: the first caller to find no
 // one writing commits the queue in one transaction, again and again until it is empty,
 // and each of the others wakes on its own once its value is committed. The log is
 // folded into the file by a thread of its own, so no request pays for a checkpoint, and
