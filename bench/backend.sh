@@ -4,7 +4,8 @@
 # Redis's sorted set doing the same two jobs, as the peer. Not part of CI.
 #   cmake --build --preset release --target vorna-server && bash bench/backend.sh [SECONDS]
 # Prints a Markdown table; copy it into bench/results/<date>.md. VORNA_BENCH_SERVER=PATH runs
-# another build of the server, to compare two in turn.
+# another build of the server, to compare two in turn. VORNA_BENCH_SERVER_CPUS and
+# VORNA_BENCH_WRK_CPUS (taskset lists such as 0-7 and 8-11) keep the two apart.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-10}
@@ -14,6 +15,10 @@ sessions=1000
 connections=64
 threads=${VORNA_BENCH_WRK_THREADS:-4}
 server_threads=${VORNA_BENCH_SERVER_THREADS:-0}  # 0: one per processor
+server_pin=()
+wrk_pin=()
+[ -n "${VORNA_BENCH_SERVER_CPUS:-}" ] && server_pin=(taskset -c "$VORNA_BENCH_SERVER_CPUS")
+[ -n "${VORNA_BENCH_WRK_CPUS:-}" ] && wrk_pin=(taskset -c "$VORNA_BENCH_WRK_CPUS")
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorna-bench.XXXXXX")
 pids=()
 cleanup() {
@@ -41,7 +46,7 @@ export VORNA_BENCH_TOKENS="$work/tokens"
 # Starts the server on $1 until its "listening" line; sets server_port and server_pid.
 start_server() {
     server_port=$(free_port)
-    "$server" --listen "127.0.0.1:$server_port" --db "$1" --rate 0 --login-rate 0 --threads "$server_threads" \
+    "${server_pin[@]}" "$server" --listen "127.0.0.1:$server_port" --db "$1" --rate 0 --login-rate 0 --threads "$server_threads" \
         2>"$work/server.log" &
     server_pid=$!
     pids+=("$server_pid")
@@ -64,7 +69,7 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$server_pid/stat"; }
 run_wrk() {
     local out before after
     before=$(cpu_ticks)
-    out=$(wrk -t "$threads" -c $connections -d "${seconds}s" --latency -s "$1" \
+    out=$("${wrk_pin[@]}" wrk -t "$threads" -c $connections -d "${seconds}s" --latency -s "$1" \
         "http://127.0.0.1:$server_port")
     if echo "$out" | grep -q "Non-2xx"; then
         echo "$out" >&2

@@ -5,7 +5,7 @@
 namespace vorna::server {
 namespace {
 
-constexpr std::array<std::string_view, 2> kSqlite = {
+constexpr std::array<std::string_view, 3> kSqlite = {
     R"(CREATE TABLE players (
          id TEXT PRIMARY KEY,
          email TEXT NOT NULL UNIQUE,
@@ -56,6 +56,27 @@ constexpr std::array<std::string_view, 2> kSqlite = {
          received_at INTEGER NOT NULL,
          FOREIGN KEY (player_id, batch) REFERENCES event_batches(player_id, batch));
        CREATE INDEX events_batch ON events(player_id, batch);)",
+    // A board is the hottest read: its index carries the name and country, so reading the
+    // top entries is one index scan and no look-up per entry. Triggers keep the copies
+    // equal to the player's row whoever writes.
+    R"(ALTER TABLE statistics ADD COLUMN display_name TEXT NOT NULL DEFAULT '';
+       ALTER TABLE statistics ADD COLUMN country TEXT NOT NULL DEFAULT '';
+       UPDATE statistics SET
+         display_name = (SELECT display_name FROM players WHERE id = statistics.player_id),
+         country = (SELECT country FROM players WHERE id = statistics.player_id);
+       DROP INDEX statistics_board;
+       CREATE INDEX statistics_board
+         ON statistics(name, value DESC, updated_at, player_id, display_name, country);
+       CREATE TRIGGER statistics_player AFTER INSERT ON statistics BEGIN
+         UPDATE statistics SET
+           display_name = (SELECT display_name FROM players WHERE id = NEW.player_id),
+           country = (SELECT country FROM players WHERE id = NEW.player_id)
+         WHERE player_id = NEW.player_id AND name = NEW.name;
+       END;
+       CREATE TRIGGER players_board AFTER UPDATE OF display_name, country ON players BEGIN
+         UPDATE statistics SET display_name = NEW.display_name, country = NEW.country
+         WHERE player_id = NEW.id;
+       END;)",
 };
 
 constexpr std::array<std::string_view, 2> kPostgres = {

@@ -152,6 +152,11 @@ ApiResponse Service::Handle(const ApiRequest& request) {
         return route->handler(call);
     } catch (const ApiError& error) {
         return Error(error.status, error.code, error.message);
+    } catch (const StorageBusy& error) {
+        std::fprintf(stderr, "vorna-server: storage busy: %s\n", error.what());
+        ApiResponse response = Error(503, "StorageBusy", "the database is busy; try again");
+        response.retryAfter = 1;
+        return response;
     } catch (const StorageError& error) {
         std::fprintf(stderr, "vorna-server: storage: %s\n", error.what());
         return Error(503, "StorageUnavailable", "the database is not available");

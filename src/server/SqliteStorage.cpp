@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <string_view>
 #include <unordered_map>
@@ -11,24 +13,46 @@
 #include "server/Schema.h"
 
 namespace vorna::server {
+namespace {
+
+// The checkpointer waits only briefly: it holds this process's writers while it waits.
+constexpr std::chrono::microseconds kRestartLockWait = std::chrono::milliseconds(20);
+// Frames (pages) the log may gain before the checkpointer folds them into the file; its
+// length at which the checkpointer makes the next write start it again from the top
+// (256 MiB: under a steady stream of posts that is every few seconds, as it holds the
+// writers for the time of a sync); what may be left for that pass; and the length at
+// which an idle log is emptied on disk.
+constexpr int kCheckpointFrames = 1000;
+constexpr int kRestartFrames = 65536;
+constexpr int kRestartLeft = 256;
+constexpr int kIdleTruncateFrames = 4000;
+}  // namespace
 
 struct SqliteStorage::Connection {
     sqlite3* db = nullptr;
     // Prepared once per connection, keyed by the statement's text.
     std::unordered_map<const char*, sqlite3_stmt*> statements;
+    // How long a lock held by someone else is waited for before giving up.
+    std::chrono::microseconds busyLimit{};
+    std::chrono::steady_clock::time_point busySince;
+    std::atomic<long>* waits = nullptr;  // the storage's counters
+    std::atomic<long>* timeouts = nullptr;
 
     ~Connection() {
         for (auto& entry : statements) sqlite3_finalize(entry.second);
         sqlite3_close(db);
     }
     [[noreturn]] void Fail(std::string_view what) const {
-        throw StorageError(std::string(what) + ": " + sqlite3_errmsg(db));
+        std::string message = std::string(what) + ": " + sqlite3_errmsg(db);
+        if ((sqlite3_extended_errcode(db) & 0xFF) == SQLITE_BUSY) throw StorageBusy(message);
+        throw StorageError(message);
     }
     void Exec(const char* sql) {
         char* message = nullptr;
         if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
             std::string text = message ? message : "unknown error";
             sqlite3_free(message);
+            if ((sqlite3_extended_errcode(db) & 0xFF) == SQLITE_BUSY) throw StorageBusy(text);
             throw StorageError(text);
         }
     }
@@ -124,6 +148,18 @@ public:
         : ConnectionPool<Connection>::Lease(owner.pool_, [&owner] { return owner.Open(); }) {}
 };
 
+// The writing connection, for as long as this thread has the turn to write. Only it
+// writes, so its page cache stays valid from one commit to the next.
+class SqliteStorage::WriteLease {
+public:
+    explicit WriteLease(SqliteStorage& owner) : lock_(owner.writeMutex_), connection_(*owner.writer_) {}
+    Connection& operator*() { return connection_; }
+
+private:
+    std::lock_guard<std::mutex> lock_;
+    Connection& connection_;
+};
+
 struct SqliteStorage::PendingStatistic {
     std::string playerId;
     std::string name;
@@ -133,11 +169,12 @@ struct SqliteStorage::PendingStatistic {
     std::atomic<bool> done{false};  // each caller sleeps on its own, so they wake in parallel
 };
 
-SqliteStorage::SqliteStorage(const std::filesystem::path& file) : file_(file) {
+SqliteStorage::SqliteStorage(const std::filesystem::path& file, std::chrono::milliseconds lockWait)
+    : file_(file), lockWait_(lockWait) {
     auto connection = Open();
     connection->Exec("PRAGMA journal_mode = WAL");
     Migrate(*connection);
-    pool_.Put(std::move(connection));
+    writer_ = std::move(connection);
     checkpointer_ = std::jthread([this](std::stop_token stop) { Checkpoints(stop); });
 }
 
@@ -146,6 +183,38 @@ void SqliteStorage::TuneProcess() { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); 
 SqliteStorage::~SqliteStorage() {
     checkpointer_.request_stop();
     checkpointWake_.notify_all();
+    if (checkpointer_.joinable()) checkpointer_.join();
+    if (lockWaits_ > 0 || restartsMissed_ > 0) {
+        std::fprintf(stderr, "vorna-server: sqlite: %ld waits for a lock, %ld given up; %ld log restarts, %ld missed\n",
+                     lockWaits_.load(), lockTimeouts_.load(), restarts_.load(), restartsMissed_.load());
+    }
+}
+
+int SqliteStorage::OnCommit(void* owner, sqlite3*, const char*, int logFrames) {
+    auto& self = *static_cast<SqliteStorage*>(owner);
+    self.logFrames_.store(logFrames, std::memory_order_relaxed);
+    if (logFrames - self.copiedFrames_.load(std::memory_order_relaxed) >= kCheckpointFrames &&
+        !self.checkpointDue_.exchange(true)) {
+        self.checkpointWake_.notify_one();
+    }
+    return SQLITE_OK;
+}
+
+// SQLite's own busy handler sleeps in steps of up to 100 ms, many times a request's
+// whole budget; this one retries in short steps, up to the storage's bound.
+int SqliteStorage::WaitForLock(void* connection, int attempt) {
+    auto& self = *static_cast<Connection*>(connection);
+    const auto now = std::chrono::steady_clock::now();
+    if (attempt == 0) {
+        self.busySince = now;
+    } else if (now - self.busySince >= self.busyLimit) {
+        if (self.timeouts) ++*self.timeouts;
+        return 0;  // SQLITE_BUSY reaches the caller, which answers 503
+    }
+    if (self.waits) ++*self.waits;
+    // 10 µs, doubling up to 0.64 ms: a writer's turn is usually over within a few of them.
+    std::this_thread::sleep_for(std::chrono::microseconds(10 << std::min(attempt, 6)));
+    return 1;
 }
 
 void SqliteStorage::Checkpoints(std::stop_token stop) {
@@ -153,18 +222,64 @@ void SqliteStorage::Checkpoints(std::stop_token stop) {
     try {
         connection = Open();
     } catch (const StorageError&) {
-        return;  // the writers' own automatic checkpoints still keep the log bounded
+        return;  // without checkpoints the log only grows; every request still works
     }
+    sqlite3_wal_hook(connection->db, nullptr, nullptr);
+    connection->busyLimit = std::min<std::chrono::microseconds>(lockWait_, kRestartLockWait);
     std::unique_lock lock(checkpointMutex_);
     while (!stop.stop_requested()) {
-        checkpointWake_.wait_for(lock, stop, std::chrono::milliseconds(500), [] { return false; });
+        const bool due = checkpointWake_.wait_for(lock, stop, std::chrono::milliseconds(500),
+                                                  [this] { return checkpointDue_.load(); });
         if (stop.stop_requested()) break;
-        // Passive: copies what it can without waiting for readers or writers.
-        sqlite3_wal_checkpoint_v2(connection->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        checkpointDue_ = false;
+        const int frames = logFrames_.load();
+        if (frames <= copiedFrames_.load()) {
+            if (!due && frames >= kIdleTruncateFrames) {
+                // Nothing written since the last pass: a long log is given back to the disk.
+                lock.unlock();
+                std::lock_guard write(writeMutex_);
+                if (sqlite3_wal_checkpoint_v2(connection->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) ==
+                    SQLITE_OK) {
+                    copiedFrames_ = 0;
+                    logFrames_ = 0;
+                }
+                lock.lock();
+            }
+            continue;
+        }
+        lock.unlock();
+        int log = 0;
+        int copied = 0;
+        // Passive: beside the writers and readers, copying what no reader still needs;
+        // this is where the pages are written and synced, so nobody waits for it.
+        if (sqlite3_wal_checkpoint_v2(connection->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied) == SQLITE_OK) {
+            copiedFrames_ = copied;
+        }
+        if (log >= kRestartFrames) {
+            // The log starts again from the top only when all of it is in the file, which
+            // takes this process's writers held. Passive passes first, until what they
+            // would wait for is little: the writes of one short pass.
+            for (int pass = 0; pass < 8 && log - copied > kRestartLeft; ++pass) {
+                if (sqlite3_wal_checkpoint_v2(connection->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied) !=
+                    SQLITE_OK) {
+                    break;
+                }
+            }
+            std::lock_guard write(writeMutex_);
+            if (sqlite3_wal_checkpoint_v2(connection->db, nullptr, SQLITE_CHECKPOINT_RESTART, &log, &copied) ==
+                SQLITE_OK) {
+                ++restarts_;
+                copiedFrames_ = 0;
+                logFrames_ = 0;
+            } else {
+                ++restartsMissed_;
+            }
+        }
+        lock.lock();
     }
 }
 
-std::unique_ptr<SqliteStorage::Connection> SqliteStorage::Open() const {
+std::unique_ptr<SqliteStorage::Connection> SqliteStorage::Open() {
     auto connection = std::make_unique<Connection>();
     const int rc = sqlite3_open_v2(file_.c_str(), &connection->db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -172,17 +287,22 @@ std::unique_ptr<SqliteStorage::Connection> SqliteStorage::Open() const {
         if (!connection->db) throw StorageError("cannot open " + file_.string());
         connection->Fail("open " + file_.string());
     }
-    sqlite3_busy_timeout(connection->db, 5000);
-    // A crash may lose the last moments of writes but never corrupts the file. The
-    // checkpoint thread keeps the log short; the automatic one is only a backstop.
-    connection->Exec("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; PRAGMA wal_autocheckpoint = 8000");
+    connection->busyLimit = lockWait_;
+    connection->waits = &lockWaits_;
+    connection->timeouts = &lockTimeouts_;
+    sqlite3_busy_handler(connection->db, WaitForLock, connection.get());
+    // A crash may lose the last moments of writes but never corrupts the file.
+    connection->Exec("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON");
+    // Instead of the automatic checkpoint, which would run inside a commit and make every
+    // post queued behind it wait for the copying and the sync, the commit only tells the
+    // checkpoint thread how long the log is.
+    sqlite3_wal_hook(connection->db, OnCommit, this);
     return connection;
 }
 
 bool SqliteStorage::CreateAccount(const std::string& playerId, const std::string& email,
                                   const std::string& passwordHash, const std::string& country, std::int64_t now) {
-    Lease lease(*this);
-    std::lock_guard write(writeMutex_);
+    WriteLease lease(*this);
     Query query(*lease,
                 "INSERT INTO players (id, email, password_hash, country, created_at) "
                 "VALUES (?, ?, ?, ?, ?) ON CONFLICT (email) DO NOTHING");
@@ -199,8 +319,7 @@ std::optional<Account> SqliteStorage::FindAccount(const std::string& email) {
 }
 
 bool SqliteStorage::RecordLogin(const std::string& playerId, std::int64_t) {
-    Lease lease(*this);
-    std::lock_guard write(writeMutex_);
+    WriteLease lease(*this);
     Query query(*lease,
                 "UPDATE players SET login_count = login_count + 1 WHERE id = ? "
                 "RETURNING login_count");
@@ -212,8 +331,7 @@ bool SqliteStorage::RecordLogin(const std::string& playerId, std::int64_t) {
 }
 
 void SqliteStorage::CreateSession(const std::string& tokenHash, const std::string& playerId, std::int64_t expiresAt) {
-    Lease lease(*this);
-    std::lock_guard write(writeMutex_);
+    WriteLease lease(*this);
     Query(*lease, "INSERT INTO sessions (token_hash, player_id, expires_at) VALUES (?, ?, ?)")
         .Bind(tokenHash)
         .Bind(playerId)
@@ -230,21 +348,18 @@ std::optional<std::string> SqliteStorage::SessionPlayer(const std::string& token
 }
 
 void SqliteStorage::PurgeSessions(std::int64_t now) {
-    Lease lease(*this);
-    std::lock_guard write(writeMutex_);
+    WriteLease lease(*this);
     Query(*lease, "DELETE FROM sessions WHERE expires_at <= ?").Bind(now).Run();
 }
 
 void SqliteStorage::SetDisplayName(const std::string& playerId, const std::string& name) {
-    Lease lease(*this);
-    std::lock_guard write(writeMutex_);
+    WriteLease lease(*this);
     Query(*lease, "UPDATE players SET display_name = ? WHERE id = ?").Bind(name).Bind(playerId).Run();
 }
 
 void SqliteStorage::SetUserData(const std::string& playerId, const std::map<std::string, std::string>& data,
                                 bool isPublic) {
-    Lease lease(*this);
-    std::lock_guard write(writeMutex_);
+    WriteLease lease(*this);
     (*lease).Exec("BEGIN");
     try {
         for (const auto& [key, value] : data) {
@@ -341,13 +456,16 @@ void SqliteStorage::WriteStatistics(const std::vector<std::shared_ptr<PendingSta
             .Bind(item.now)
             .Run();
     };
-    Lease lease(*this);
+    WriteLease lease(*this);
     Connection& connection = *lease;
-    std::lock_guard writing(writeMutex_);
     try {
         connection.Exec("BEGIN");
         for (const auto& item : batch) write(connection, *item);
         connection.Exec("COMMIT");
+    } catch (const StorageBusy&) {
+        // Waiting again for each entry would only multiply the wait.
+        sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
     } catch (const StorageError&) {
         sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
         // One bad entry must not fail the others: write them one by one.
@@ -364,9 +482,8 @@ void SqliteStorage::WriteStatistics(const std::vector<std::shared_ptr<PendingSta
 std::vector<BoardEntry> SqliteStorage::Board(const std::string& statistic, int start, int count) {
     Lease lease(*this);
     Query query(*lease,
-                "SELECT s.player_id, p.display_name, p.country, s.value FROM statistics s "
-                "JOIN players p ON p.id = s.player_id WHERE s.name = ? "
-                "ORDER BY s.value DESC, s.updated_at, s.player_id LIMIT ? OFFSET ?");
+                "SELECT player_id, display_name, country, value FROM statistics WHERE name = ? "
+                "ORDER BY value DESC, updated_at, player_id LIMIT ? OFFSET ?");
     query.Bind(statistic).Bind(std::int64_t{count}).Bind(std::int64_t{start});
     std::vector<BoardEntry> entries;
     while (query.Step()) {
@@ -378,8 +495,7 @@ std::vector<BoardEntry> SqliteStorage::Board(const std::string& statistic, int s
 
 void SqliteStorage::AddReport(const std::string& playerId, const std::string& car, const std::string& reason,
                               std::int64_t now) {
-    Lease lease(*this);
-    std::lock_guard write(writeMutex_);
+    WriteLease lease(*this);
     Query(*lease, "INSERT INTO reports (player_id, car, reason, created_at) VALUES (?, ?, ?, ?)")
         .Bind(playerId)
         .Bind(car)
@@ -401,8 +517,7 @@ std::vector<ReportCount> SqliteStorage::TopReports(int limit) {
 
 bool SqliteStorage::AddEvents(const std::string& playerId, const std::string& batch, const std::vector<Event>& events,
                               std::int64_t now) {
-    Lease lease(*this);
-    std::lock_guard write(writeMutex_);
+    WriteLease lease(*this);
     Connection& connection = *lease;
     connection.Exec("BEGIN");
     try {

@@ -1,11 +1,14 @@
 // Storage in one SQLite file (write-ahead log), the embedded default. Reads run in
-// parallel on pooled connections; writes of this process take turns, so they never wait
-// on each other inside SQLite's lock. Statistics are queued: the first caller to find no
+// parallel on pooled connections; writes of this process take turns on one connection,
+// so they never wait on each other inside SQLite's lock. Statistics are queued: the first caller to find no
 // one writing commits the queue in one transaction, again and again until it is empty,
 // and each of the others wakes on its own once its value is committed. The log is
-// folded into the file by a thread of its own, so no request pays for a checkpoint.
+// folded into the file by a thread of its own, so no request pays for a checkpoint, and
+// a lock held elsewhere is waited for in short steps, up to a bound.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
@@ -23,7 +26,10 @@ namespace vorna::server {
 class SqliteStorage : public Storage {
 public:
     // Creates the file if needed and brings its schema up to date; throws StorageError.
-    explicit SqliteStorage(const std::filesystem::path& file);
+    // A lock held elsewhere (another process writing, say) is waited for `lockWait` at
+    // most; then the call throws StorageBusy.
+    explicit SqliteStorage(const std::filesystem::path& file,
+                           std::chrono::milliseconds lockWait = std::chrono::seconds(2));
     // Before any other use of SQLite in a process of its own: turns off the memory
     // statistics, whose one process-wide lock every allocation takes.
     static void TuneProcess();
@@ -55,20 +61,34 @@ public:
 
 private:
     class Lease;
+    class WriteLease;
     struct PendingStatistic;
-    std::unique_ptr<Connection> Open() const;
+    std::unique_ptr<Connection> Open();
     void Checkpoints(std::stop_token stop);
+    // SQLite's callbacks: after each commit, with the log's length; while a lock is held
+    // elsewhere.
+    static int OnCommit(void* owner, sqlite3* db, const char* schema, int logFrames);
+    static int WaitForLock(void* connection, int attempt);
     // Commits the batch, setting the error of each entry that could not be written.
     void WriteStatistics(const std::vector<std::shared_ptr<PendingStatistic>>& batch);
 
     std::filesystem::path file_;
+    std::chrono::milliseconds lockWait_;
     ConnectionPool<Connection> pool_;
     std::mutex writeMutex_;
+    std::unique_ptr<Connection> writer_;  // used with writeMutex_ held
     std::mutex pendingMutex_;
     std::vector<std::shared_ptr<PendingStatistic>> pending_;
     bool writing_ = false;  // a thread is writing what is queued
     std::mutex checkpointMutex_;
     std::condition_variable_any checkpointWake_;
+    std::atomic<bool> checkpointDue_{false};
+    std::atomic<int> logFrames_{0};     // frames in the log, as of the last commit
+    std::atomic<int> copiedFrames_{0};  // of those, already in the file
+    std::atomic<long> lockWaits_{0};
+    std::atomic<long> lockTimeouts_{0};
+    std::atomic<long> restarts_{0};
+    std::atomic<long> restartsMissed_{0};
     std::jthread checkpointer_;  // last: stopped before the rest goes
 };
 

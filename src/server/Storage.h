@@ -18,6 +18,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The database is there but held by another writer for longer than a request may wait.
+class StorageBusy : public StorageError {
+public:
+    using StorageError::StorageError;
+};
+
 struct Account {
     std::string playerId;
     std::string passwordHash;

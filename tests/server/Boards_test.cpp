@@ -1,5 +1,8 @@
 // Statistics and leaderboards over HTTP, on each storage.
+#include <sqlite3.h>
+
 #include "ServerHarness.h"
+#include "server/SqliteStorage.h"
 
 namespace vorna::server::test {
 namespace {
@@ -40,6 +43,9 @@ TEST_P(Boards, HighestFirstAndTiesInTheOrderReached) {
     EXPECT_EQ(entries[2]["country"], "DE");
     EXPECT_EQ(entries[1]["country"], "JP");
     EXPECT_EQ(entries[0]["value"], 90);
+    // A new name shows on the boards at once.
+    ASSERT_EQ(B().Post("/v1/display-name", {{"displayName", "Bo"}}, ta).status, 200);
+    EXPECT_EQ(Board(ta, "statistic=rating&start=2&max=1")[0]["displayName"], "Bo");
 
     const auto tail = Board(ta, "statistic=rating&start=1&max=1");
     ASSERT_EQ(tail.size(), 1u);
@@ -163,6 +169,48 @@ TEST_P(Boards, PostsAtTheSameMomentAllLand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, Boards, ::testing::Values("sqlite", "postgresql"), ParamName);
+
+// Another process holding the SQLite file's write lock: a post waits a bounded time and
+// then hears that the database is busy, boards can still be read meanwhile, and once the
+// lock is gone posts land again.
+TEST(SqliteBoards, AWriteLockHeldElsewhereGivesABusyAnswerNotAHang) {
+    const auto folder = std::filesystem::path(::testing::TempDir()) / ("busy-" + RandomHex(6));
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "backend.db";
+    {
+        SqliteStorage storage(file, std::chrono::milliseconds(50));
+        Service service(storage, TestConfig());
+        HttpServer server(service, ListenOptions{"127.0.0.1", 0, 2});
+        server.Start();
+        const Reply registered =
+            Request(server.Port(), "POST", "/v1/register", R"({"email":"busy@auto.example","password":"secret-pass"})");
+        ASSERT_EQ(registered.status, 201) << registered.body;
+        const std::string token = registered.body.value("sessionToken", "");
+        const auto post = [&](int value) {
+            return Request(server.Port(), "POST", "/v1/statistics",
+                           R"({"statistics":[{"name":"rating","value":)" + std::to_string(value) + "}]}", token);
+        };
+        ASSERT_EQ(post(1).status, 200);
+
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        const Reply busy = post(2);
+        EXPECT_EQ(busy.status, 503);
+        EXPECT_EQ(busy.body.value("error", ""), "StorageBusy");
+        EXPECT_EQ(busy.retryAfter, "1");
+        const Reply board = Request(server.Port(), "GET", "/v1/leaderboard?statistic=rating", {}, token);
+        ASSERT_EQ(board.status, 200) << board.body;
+        EXPECT_EQ(board.body["entries"][0].value("value", 0), 1);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+
+        EXPECT_EQ(post(3).status, 200);
+        const Reply after = Request(server.Port(), "GET", "/v1/leaderboard?statistic=rating", {}, token);
+        EXPECT_EQ(after.body["entries"][0].value("value", 0), 3);
+    }
+    std::filesystem::remove_all(folder);
+}
 
 }  // namespace
 }  // namespace vorna::server::test
