@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -118,18 +119,38 @@ void ReportLater(const char* what) {
     }).detach();
 }
 
+// The window's width for the memory children; its height is 16:9 of it.
+int ChildWidth() {
+    const char* w = std::getenv("VORNA_BENCH_WIDTH");
+    return w ? std::clamp(std::atoi(w), 180, 2160) : 540;
+}
+
+// The game opens its window at its own size; once it is on screen, an event about it (on
+// the game's thread) sets the size measured.
+int SizeGameWindow(void*, SDL_Event* e) {
+    static bool done = false;
+    if (!done && e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_EXPOSED)
+        if (SDL_Window* w = SDL_GetWindowFromID(e->window.windowID)) {
+            done = true;
+            SDL_SetWindowSize(w, ChildWidth(), ChildWidth() * 16 / 9);
+        }
+    return 1;
+}
+
 }  // namespace
 
 int GameWindowChild() {
     Application app(MenuOptions(false));
+    SDL_InitSubSystem(SDL_INIT_EVENTS);  // a watch added before it would be refused
+    SDL_AddEventWatch(SizeGameWindow, nullptr);
     ReportLater("game");
     return app.Run();
 }
 
 int MinimalWindowChild() {
     SDL_Init(SDL_INIT_VIDEO);
-    SDL_Window* w = SDL_CreateWindow("Vorna", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* w = SDL_CreateWindow("Vorna", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ChildWidth(),
+                                     ChildWidth() * 16 / 9, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!w || !r) return 2;
     ReportLater("minimal");
@@ -423,9 +444,11 @@ void BM_IdleMenuAndMemory(benchmark::State& state) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
     }
-    auto run = [](const char* child, double& cpu, long& rss, double& main) {
-        const std::string cmd =
-            std::string("VORNA_BENCH_CHILD=") + child + " /proc/" + std::to_string(getpid()) + "/exe";
+    const int width = static_cast<int>(state.range(0));
+    auto run = [width](const char* child, double& cpu, long& rss, double& main) {
+        const std::string cmd = std::string("VORNA_BENCH_CHILD=") + child +
+                                " VORNA_BENCH_WIDTH=" + std::to_string(width) + " /proc/" + std::to_string(getpid()) +
+                                "/exe";
         FILE* p = popen(cmd.c_str(), "r");
         char what[32] = {};
         const bool ok = p && std::fscanf(p, "%31s cpu %lf rss %ld main %lf", what, &cpu, &rss, &main) == 4;
@@ -449,7 +472,7 @@ void BM_IdleMenuAndMemory(benchmark::State& state) {
         state.counters["rss_over_mb"] = static_cast<double>(gameRss - minimalRss) / 1024;
     }
 }
-BENCHMARK(BM_IdleMenuAndMemory)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleMenuAndMemory)->Arg(540)->Arg(1080)->ArgName("width")->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace vorna
