@@ -198,13 +198,18 @@ struct GpuRenderer::Impl {
 
     bool released = false;  // since the screen last settled
     bool ReleasePixels(const DrawList& list) {
-        for (const DrawItem& it : list.items)
-            if (it.picture && !holding.empty())
-                if (auto h = holding.find(it.picture->id()); h != holding.end()) {
-                    it.picture->Release();
-                    holding.erase(h);
-                    released = true;
-                }
+        for (const DrawItem& it : list.items) {
+            if (!it.picture) continue;
+            if (auto h = holding.find(it.picture->id()); h != holding.end()) {
+                it.picture->Release();
+                holding.erase(h);
+                released = true;
+            } else if (it.picture->holdsPixels()) {
+                // Decoded for its size but not drawn yet (out of sight): decoded again when it shows.
+                it.picture->Release();
+                released = released || !it.picture->holdsPixels();
+            }
+        }
         return std::exchange(released, false);
     }
 
@@ -247,6 +252,14 @@ struct GpuRenderer::Impl {
         mesh.Clear();
         AppendQuadMesh(it.quad, it.kind == DrawItem::Kind::Sliced ? &it.slice : nullptr, mesh);
         Geometry(texture, color);
+    }
+
+    // Wholly outside its clip (a sheet parked beside the canvas, a row scrolled away): not
+    // drawn, and its picture or text not uploaded until it shows.
+    bool Hidden(const DrawItem& it, int width, int height) const {
+        PixelRect r = it.clip.Intersect({0, 0, width, height});
+        if (!open.empty()) r = r.Intersect(open.back().box);
+        return r.Intersect(Bounds(it.quad)).Empty();
     }
 
     // The clip of what is drawn now: the canvas (or the whole target) inside the open masks.
@@ -399,7 +412,7 @@ void GpuRenderer::Submit(const DrawList& list, SDL_Texture* target) {
                 break;
             case DrawItem::Kind::Shape:
             case DrawItem::Kind::Sliced: {
-                if (!m.open.empty() && m.open.back().box.Empty()) break;
+                if (m.Hidden(it, w, h)) break;
                 // A picture that cannot be read is a plain rectangle, as in the reference.
                 SDL_Texture* tex = it.picture ? m.UploadedPicture(it) : nullptr;
                 m.Clip(it.clip, w, h);
@@ -407,7 +420,7 @@ void GpuRenderer::Submit(const DrawList& list, SDL_Texture* target) {
                 break;
             }
             case DrawItem::Kind::Glyphs: {
-                if (!it.text || (!m.open.empty() && m.open.back().box.Empty())) break;
+                if (!it.text || m.Hidden(it, w, h)) break;
                 SDL_Texture* tex = m.Glyphs(it);
                 if (!tex) break;
                 m.Clip(it.clip, w, h);
