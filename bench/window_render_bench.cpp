@@ -5,12 +5,14 @@
 // minimal SDL program that only replays the same draw list's prepared geometry, each split
 // into the work before the present (the program's own) and the present (the driver's). Then the
 // idle menu's share of one core and the window's resident memory beside a minimal SDL
-// program opening the same window, each measured in a child process of this run.
+// program opening the same window (and one that also draws two triangles, which pages in the
+// driver's shader compiler), at 540x960 and 1080x1920, each in a child process of this run.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +25,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "BusyScreen.h"
 #include "engine/app/Application.h"
@@ -118,30 +121,70 @@ void ReportLater(const char* what) {
     }).detach();
 }
 
+// The window's width for the memory children; its height is 16:9 of it.
+int ChildWidth() {
+    const char* w = std::getenv("VORNA_BENCH_WIDTH");
+    return w ? std::clamp(std::atoi(w), 180, 2160) : 540;
+}
+
+// The game opens its window at its own size; once it is on screen, an event about it (on
+// the game's thread) sets the size measured.
+int SizeGameWindow(void*, SDL_Event* e) {
+    static bool done = false;
+    if (!done && e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_EXPOSED)
+        if (SDL_Window* w = SDL_GetWindowFromID(e->window.windowID)) {
+            done = true;
+            SDL_SetWindowSize(w, ChildWidth(), ChildWidth() * 16 / 9);
+        }
+    return 1;
+}
+
 }  // namespace
 
 int GameWindowChild() {
     Application app(MenuOptions(false));
+    SDL_InitSubSystem(SDL_INIT_EVENTS);  // a watch added before it would be refused
+    SDL_AddEventWatch(SizeGameWindow, nullptr);
     ReportLater("game");
     return app.Run();
 }
 
 int MinimalWindowChild() {
     SDL_Init(SDL_INIT_VIDEO);
-    SDL_Window* w = SDL_CreateWindow("Vorna", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* w = SDL_CreateWindow("Vorna", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ChildWidth(),
+                                     ChildWidth() * 16 / 9, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!w || !r) return 2;
-    ReportLater("minimal");
+    // "drawing": also one small picture and one plain triangle through the game's blending,
+    // what any program that draws pays the driver's shader compiler for.
+    const bool drawing = std::strcmp(std::getenv("VORNA_BENCH_CHILD"), "drawing") == 0;
+    const SDL_BlendMode pm =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 64, 64);
+    std::vector<std::uint32_t> px(64 * 64, 0xFF8040C0u);
+    SDL_UpdateTexture(t, nullptr, px.data(), 64 * 4);
+    SDL_SetTextureBlendMode(t, pm);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    const SDL_Vertex tri[3] = {{{10, 10}, {255, 255, 255, 255}, {0, 0}},
+                               {{200, 10}, {255, 255, 255, 255}, {1, 0}},
+                               {{10, 200}, {200, 200, 200, 200}, {0, 1}}};
+    ReportLater(drawing ? "drawing" : "minimal");
     for (bool run = true; run;) {
         SDL_Event e;
         while (SDL_PollEvent(&e))
             if (e.type == SDL_QUIT) run = false;
         SDL_SetRenderDrawColor(r, 12, 12, 16, 255);
         SDL_RenderClear(r);
+        if (drawing) {
+            SDL_SetRenderDrawBlendMode(r, pm);
+            SDL_RenderGeometry(r, t, tri, 3, nullptr, 0);
+            SDL_RenderGeometry(r, nullptr, tri, 3, nullptr, 0);
+        }
         SDL_RenderPresent(r);
         SDL_Delay(16);
     }
+    SDL_DestroyTexture(t);
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(w);
     SDL_Quit();
@@ -423,9 +466,11 @@ void BM_IdleMenuAndMemory(benchmark::State& state) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
     }
-    auto run = [](const char* child, double& cpu, long& rss, double& main) {
-        const std::string cmd =
-            std::string("VORNA_BENCH_CHILD=") + child + " /proc/" + std::to_string(getpid()) + "/exe";
+    const int width = static_cast<int>(state.range(0));
+    auto run = [width](const char* child, double& cpu, long& rss, double& main) {
+        const std::string cmd = std::string("VORNA_BENCH_CHILD=") + child +
+                                " VORNA_BENCH_WIDTH=" + std::to_string(width) + " /proc/" + std::to_string(getpid()) +
+                                "/exe";
         FILE* p = popen(cmd.c_str(), "r");
         char what[32] = {};
         const bool ok = p && std::fscanf(p, "%31s cpu %lf rss %ld main %lf", what, &cpu, &rss, &main) == 4;
@@ -435,10 +480,14 @@ void BM_IdleMenuAndMemory(benchmark::State& state) {
     for (auto _ : state) {
         double gameCpu = 0, minimalCpu = 0, gameMain = 0, minimalMain = 0;
         long gameRss = 0, minimalRss = 0;
-        if (!run("game", gameCpu, gameRss, gameMain) || !run("minimal", minimalCpu, minimalRss, minimalMain)) {
+        double drawingCpu = 0, drawingMain = 0;
+        long drawingRss = 0;
+        if (!run("game", gameCpu, gameRss, gameMain) || !run("minimal", minimalCpu, minimalRss, minimalMain) ||
+            !run("drawing", drawingCpu, drawingRss, drawingMain)) {
             state.SkipWithError("a child window did not report");
             return;
         }
+        state.counters["drawing_rss_mb"] = static_cast<double>(drawingRss) / 1024;
         // Whole process (GL worker threads, audio mixing included), and its game thread.
         state.counters["menu_cpu_pct"] = gameCpu * 100;
         state.counters["menu_game_thread_pct"] = gameMain * 100;
@@ -449,12 +498,12 @@ void BM_IdleMenuAndMemory(benchmark::State& state) {
         state.counters["rss_over_mb"] = static_cast<double>(gameRss - minimalRss) / 1024;
     }
 }
-BENCHMARK(BM_IdleMenuAndMemory)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleMenuAndMemory)->Arg(540)->Arg(1080)->ArgName("width")->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace vorna
 
-// The children are this program run again with VORNA_BENCH_CHILD set.
+// The children are this program run again with VORNA_BENCH_CHILD set (game, minimal or drawing).
 int main(int argc, char** argv) {
     if (const char* c = std::getenv("VORNA_BENCH_CHILD"))
         return std::strcmp(c, "game") == 0 ? vorna::GameWindowChild() : vorna::MinimalWindowChild();

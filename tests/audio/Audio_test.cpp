@@ -323,5 +323,29 @@ TEST_F(MixerTest, DestroyingAPlayingSourceFreesItsChannel) {
     EXPECT_EQ(CurrentAudioBackend().ActiveCopies(), 40);
 }
 
+// Samples live only while something can play them: not after loading, not after the last
+// scene holding the clip went; a clip that comes back decodes again and sounds.
+TEST_F(MixerTest, SamplesAreDecodedOnFirstPlayAndComeBackAfterTheyWent) {
+    AudioSource* a = Source("Coin");
+    EXPECT_FALSE(a->clip.data()->decoded());
+    EXPECT_NEAR(a->clip.data()->seconds, 0.2, 1e-3) << "the length is known from loading";
+    a->Play();
+    EXPECT_TRUE(a->isPlaying());
+    const Uint32 length = Mix_GetChunk(State(a).channel)->alen;
+    EXPECT_GT(length, 0u);
+    world_->Destroy(a->gameObject());
+    world_->Step(0.01);
+    Mix_HaltChannel(-1);
+    // A new clip's first play drops what no one holds.
+    AudioSource* b = Source("Choose", false, 1.5f);
+    b->Play();
+    EXPECT_TRUE(b->isPlaying());
+    AudioSource* again = Source("Coin");
+    again->Play();
+    EXPECT_TRUE(again->isPlaying());
+    EXPECT_EQ(Mix_GetChunk(State(again).channel)->alen, length);
+    EXPECT_FALSE(again->clip.data()->decoded()) << "the mixer's copy holds the samples, not the clip";
+}
+
 }  // namespace
 }  // namespace vorna

@@ -188,8 +188,8 @@ TEST_P(GpuMatchesReference, EveryScene) {
     }
 }
 
-// What the scenes may not show yet: rotation, mirroring, every fill, nested masks,
-// nine-slice at odd scales, full-bleed pictures, tints and outlined text.
+// What the scenes may not show yet: rotation, mirroring, every fill, nested masks of both
+// kinds, nine-slice at odd scales, full-bleed pictures, tints and outlined text.
 TEST_P(GpuMatchesReference, EveryFeature) {
     Gpu gpu(GetParam());
     if (!gpu) GTEST_SKIP() << "GPU drawing not available: " << gpu.why();
@@ -242,6 +242,16 @@ TEST_P(GpuMatchesReference, EveryFeature) {
     inner->gameObject()->AddComponent<Mask>();
     Image* deep = s.AddImage("Deep", {-100, 0}, {800, 500}, Color::White(), inner->gameObject());
     deep->sprite = photo;
+    // A plain rectangle masks as a clip where its edges fall on whole pixels (at 540 x 960),
+    // through a layer elsewhere; a shaped mask inside it has a layer of its own box.
+    Image* window = s.AddImage("Window", {300, 380}, {400, 240}, Color::White());
+    window->gameObject()->AddComponent<Mask>();
+    Image* through = s.AddImage("Through", {40, 0}, {600, 400}, Color::White(), window->gameObject());
+    through->sprite = photo;
+    Image* hole = s.AddImage("Hole", {90, 0}, {200, 200}, Color::White(), window->gameObject());
+    hole->sprite = disc;
+    hole->gameObject()->AddComponent<Mask>();
+    s.AddImage("InHole", {0, 0}, {300, 300}, Color(0.9f, 0.3f, 0.3f, 1), hole->gameObject());
     Text* t = s.AddText("Words", {540, 250}, {900, 200}, "Masks, fills — Купе セダン", 70);
     t->outline = Color(0, 0, 0, 1);
     t->color = Color(1, 0.9f, 0.3f, 1);

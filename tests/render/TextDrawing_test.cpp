@@ -110,6 +110,30 @@ TEST(TextDrawing, CharactersFallBackToTheFaceThatHasThem) {
     EXPECT_EQ(l.lines[0].glyphs[4].face, FontFace::Japanese);
 }
 
+// One face per file serves every size: asking for other sizes and the synthetic bold in
+// between gives back exactly the glyphs and metrics a fresh library makes.
+TEST(TextDrawing, SizesSwitchedOnOneFaceGiveTheSameGlyphs) {
+    FontLibrary fresh, shared;
+    ASSERT_TRUE(fresh.Available(FontFace::Japanese));
+    const Glyph& want = fresh.GetGlyph(FontFace::Japanese, 33, false, U'車');
+    const FontMetrics wantLine = fresh.LineMetrics(33, false);
+    shared.GetGlyph(FontFace::Japanese, 80, true, U'車');
+    shared.LineMetrics(12, false);
+    shared.GetGlyph(FontFace::Japanese, 20, false, U'あ');
+    const Glyph& got = shared.GetGlyph(FontFace::Japanese, 33, false, U'車');
+    EXPECT_EQ(got.advance, want.advance);
+    EXPECT_EQ(got.left, want.left);
+    EXPECT_EQ(got.top, want.top);
+    EXPECT_EQ(got.bitmap.width, want.bitmap.width);
+    EXPECT_EQ(got.bitmap.alpha, want.bitmap.alpha);
+    const FontMetrics line = shared.LineMetrics(33, false);
+    EXPECT_EQ(line.ascent, wantLine.ascent);
+    EXPECT_EQ(line.lineSkip, wantLine.lineSkip);
+    const Glyph& bold = shared.GetGlyph(FontFace::Japanese, 33, true, U'車');
+    EXPECT_GT(bold.advance, 0);
+    EXPECT_NE(bold.bitmap.alpha, want.bitmap.alpha) << "the bold is drawn bold";
+}
+
 TEST(TextDrawing, WrapsBetweenWordsOrBetweenJapaneseCharacters) {
     FontLibrary fonts;
     TextStyle st;

@@ -24,6 +24,7 @@
 #include "engine/net/LocalBackend.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Analytics.h"
+#include "engine/platform/FreedMemory.h"
 #include "engine/platform/HouseAds.h"
 #include "engine/platform/Opener.h"
 #include "engine/platform/Screen.h"
@@ -231,6 +232,7 @@ bool Application::Screenshot(const fs::path& file, std::string* error) {
 }
 
 int Application::Run() {
+    if (!options_.headless) KeepFreedMemoryReturnable();
     std::string error;
     if (!Init(error)) {
         std::fprintf(stderr, "vorna: %s\n", error.c_str());

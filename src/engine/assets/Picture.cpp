@@ -49,6 +49,8 @@ void Picture::Load() const {
     if (!sized_ && pixels_) {
         width_ = pixels_->width;
         height_ = pixels_->height;
+        opaque_ = !pixels_->rgba.empty();
+        for (std::size_t i = 3; i < pixels_->rgba.size() && opaque_; i += 4) opaque_ = pixels_->rgba[i] == 255;
     }
     sized_ = true;
 }
@@ -69,6 +71,12 @@ int Picture::height() const {
     std::lock_guard lock(mutex_);
     if (!sized_) Load();
     return height_;
+}
+
+bool Picture::opaque() const {
+    std::lock_guard lock(mutex_);
+    if (!sized_) Load();
+    return opaque_;
 }
 
 std::shared_ptr<const Texture> Picture::Pixels() const {

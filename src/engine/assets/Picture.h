@@ -34,6 +34,9 @@ public:
     // Known from the first decode on; 0 when the file cannot be read.
     int width() const;
     int height() const;
+    // Every pixel fully opaque (a file's picture, known from the first decode on): as a
+    // mask's shape it is just its rectangle.
+    bool opaque() const;
     // Decoded again if they were let go; null if the file cannot be read.
     std::shared_ptr<const Texture> Pixels() const;
     // Lets the pixels go when they can be decoded again (a caller still holding them keeps its copy).
@@ -48,7 +51,7 @@ private:
     mutable std::mutex mutex_;
     mutable std::shared_ptr<const Texture> pixels_;
     mutable int width_ = 0, height_ = 0;
-    mutable bool sized_ = false, unreadable_ = false;
+    mutable bool sized_ = false, unreadable_ = false, opaque_ = false;
 };
 
 }  // namespace vorna

@@ -12,7 +12,8 @@
 
 namespace vorna {
 
-// Interleaved PCM as the file held it, decoded once per file and shared by every clip of it.
+// A sound file shared by every clip of it: its length from loading, its interleaved PCM
+// only while a backend turns it into what it plays.
 struct ClipData {
     std::string path;  // resource path
     std::filesystem::path file;
@@ -20,7 +21,7 @@ struct ClipData {
     int channels = 0;
     std::uint16_t format = 0;  // an SDL_AudioFormat
     std::vector<std::uint8_t> pcm;
-    double seconds = 0;       // 0: not decoded (yet)
+    double seconds = 0;       // 0: not known (not decodable without a device)
     bool unreadable = false;  // decoding was tried and failed: it never sounds
 
     bool decoded() const { return !pcm.empty(); }

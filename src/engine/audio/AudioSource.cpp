@@ -64,9 +64,14 @@ AudioClip AudioClip::Load(std::string_view path) {
         data->path = clip.path_;
         data->file = *file;
         // Other kinds decode when a device is open to decode them for.
-        if (file->extension() == ".wav" && !data->DecodeWav()) {
-            data->unreadable = true;
-            Log::Warning("Sound clip could not be read: " + file->string());
+        if (file->extension() == ".wav") {
+            if (!data->DecodeWav()) {
+                data->unreadable = true;
+                Log::Warning("Sound clip could not be read: " + file->string());
+            }
+            // Only its length is kept: most sounds of a scene never play, and those that
+            // do are decoded again when first played.
+            data->pcm = {};
         }
     }
     clip.data_ = data;

@@ -130,24 +130,47 @@ private:
 
     Mix_Chunk* ChunkFor(const std::shared_ptr<ClipData>& clip, float pitch) {
         const int pitchKey = static_cast<int>(std::lround(pitch * 100));
-        auto& slot = variants_[std::make_pair(clip.get(), pitchKey)];
-        if (!slot) {
+        const auto key = std::make_pair(clip.get(), pitchKey);
+        auto found = variants_.find(key);
+        if (found == variants_.end()) {
+            DropUnused();
             // Made once, also when it fails, so a broken file warns once.
-            slot = std::make_unique<Variant>();
+            auto slot = std::make_unique<Variant>();
             slot->clip = clip;
             // An unreadable WAV was reported when it was loaded.
             if (!clip->unreadable) {
-                if (!clip->decoded() && !DecodeWithMixer(*clip))
-                    Log::Warning("Sound: cannot decode " + clip->file.string() + " (" + Mix_GetError() + ")");
+                const bool wav = clip->file.extension() == ".wav";
+                if (!clip->decoded() && !(wav ? clip->DecodeWav() : DecodeWithMixer(*clip)))
+                    Log::Warning("Sound: cannot decode " + clip->file.string() + " (" +
+                                 (wav ? SDL_GetError() : Mix_GetError()) + ")");
                 else if (!Convert(*clip, pitchKey / 100.0, slot->samples))
                     Log::Warning("Sound: cannot convert " + clip->file.string() + " (" + SDL_GetError() + ")");
+                // The variant holds what plays; another pitch decodes the file again.
+                clip->pcm = {};
             }
             slot->chunk.allocated = 0;
             slot->chunk.abuf = slot->samples.data();
             slot->chunk.alen = static_cast<Uint32>(slot->samples.size());
             slot->chunk.volume = MIX_MAX_VOLUME;
+            found = variants_.emplace(key, std::move(slot)).first;
         }
-        return slot->samples.empty() ? nullptr : &slot->chunk;
+        return found->second->samples.empty() ? nullptr : &found->second->chunk;
+    }
+
+    // Samples of clips that no scene holds any more (only the clip cache and the variant
+    // itself do) and that no channel plays.
+    void DropUnused() {
+        for (auto it = variants_.begin(); it != variants_.end();) {
+            bool playing = false;
+            if (it->second->clip.use_count() <= 2)
+                for (std::size_t ch = 0; ch < owner_.size() && !playing; ++ch)
+                    playing =
+                        Mix_Playing(static_cast<int>(ch)) && Mix_GetChunk(static_cast<int>(ch)) == &it->second->chunk;
+            if (it->second->clip.use_count() <= 2 && !playing)
+                it = variants_.erase(it);
+            else
+                ++it;
+        }
     }
 
     // Other kinds than WAV (OGG) need the open mixer to decode; it hands back device format.
@@ -165,10 +188,11 @@ private:
     }
 
     // Reading the clip as if it were recorded at rate x pitch plays it faster and higher.
-    bool Convert(const ClipData& clip, double pitch, std::vector<std::uint8_t>& out) const {
+    // Takes the clip's samples when they need no conversion.
+    bool Convert(ClipData& clip, double pitch, std::vector<std::uint8_t>& out) const {
         const int sourceRate = static_cast<int>(std::lround(clip.rate * pitch));
         if (sourceRate == rate_ && clip.format == format_ && clip.channels == channels_) {
-            out = clip.pcm;
+            out = std::move(clip.pcm);
             return true;
         }
         SDL_AudioStream* stream = SDL_NewAudioStream(clip.format, static_cast<Uint8>(clip.channels), sourceRate,

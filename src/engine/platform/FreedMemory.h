@@ -5,6 +5,10 @@
 
 namespace vorna {
 
+// Before any thread starts: large blocks (decoded pictures, sounds) always mapped apart,
+// so they go back to the system when freed instead of leaving holes in the heap, and few
+// per-thread heaps for the game's many threads.
+void KeepFreedMemoryReturnable();
 void ReturnFreedMemory();
 
 }  // namespace vorna

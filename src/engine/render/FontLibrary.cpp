@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
@@ -34,8 +33,8 @@ const FaceFile& FileOf(FontFace face) {
     return kFiles[static_cast<int>(face)];
 }
 
-constexpr std::size_t kMaxGlyphBytes = 32u << 20;
-constexpr std::size_t kMaxOpenFonts = 48;
+// Glyphs of a few screens; a scale animation through many sizes drops them all.
+constexpr std::size_t kMaxGlyphBytes = 4u << 20;
 
 std::uint32_t FontKey(FontFace face, int size, bool bold) {
     return static_cast<std::uint32_t>(face) | (bold ? 4u : 0u) | static_cast<std::uint32_t>(size) << 3;
@@ -65,9 +64,8 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, f] : fonts_) TTF_CloseFont(f.font);
     for (auto& d : faces_)
-        if (d.probe) TTF_CloseFont(d.probe);
+        if (d.font) TTF_CloseFont(d.font);
     if (ttfReady_) TTF_Quit();
 }
 
@@ -80,29 +78,27 @@ FontLibrary::FaceData& FontLibrary::Data(FontFace face) {
         Log::Warning(std::string("Font not found: ") + FileOf(face).file + " (set VORNA_FONT_DIR)");
         return d;
     }
-    std::ifstream in(*file, std::ios::binary);
-    d.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (d.bytes.empty()) {
-        Log::Warning("Font could not be read: " + file->string());
+    // From the file, not its bytes in memory: the Japanese face alone is 6 MB, of which a
+    // screen reads a few glyphs.
+    d.font = TTF_OpenFont(file->string().c_str(), 16);
+    if (!d.font) {
+        Log::Warning("Font could not be opened: " + file->string() + " (" + TTF_GetError() + ")");
         return d;
     }
-    d.probe = TTF_OpenFontRW(SDL_RWFromConstMem(d.bytes.data(), static_cast<int>(d.bytes.size())), 1, 16);
-    if (!d.probe) {
-        Log::Warning("Font could not be opened: " + file->string() + " (" + TTF_GetError() + ")");
-        d.bytes.clear();
-    }
+    TTF_SetFontHinting(d.font, TTF_HINTING_LIGHT);
+    d.size = 16;
     return d;
 }
 
-bool FontLibrary::Available(FontFace face) { return Data(face).probe != nullptr; }
+bool FontLibrary::Available(FontFace face) { return Data(face).font != nullptr; }
 
 bool FontLibrary::AnyAvailable() {
     return Available(FontFace::Regular) || Available(FontFace::Bold) || Available(FontFace::Japanese);
 }
 
 bool FontLibrary::Provides(FontFace face, char32_t cp) {
-    TTF_Font* probe = Data(face).probe;
-    return probe && TTF_GlyphIsProvided32(probe, static_cast<Uint32>(cp)) != 0;
+    TTF_Font* font = Data(face).font;
+    return font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp)) != 0;
 }
 
 FontFace FontLibrary::FaceFor(char32_t cp, bool bold) {
@@ -131,19 +127,18 @@ FontFace FontLibrary::FaceFor(char32_t cp, bool bold) {
 TTF_Font* FontLibrary::Open(FontFace face, int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     const bool synthetic = bold && face == FontFace::Japanese;  // the only face without a bold file
-    const std::uint32_t key = FontKey(face, pixelSize, synthetic);
-    if (auto it = fonts_.find(key); it != fonts_.end()) {
-        it->second.lastUse = frame_;
-        return it->second.font;
-    }
     FaceData& d = Data(face);
-    if (!d.probe) return nullptr;
-    TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(d.bytes.data(), static_cast<int>(d.bytes.size())), 1, pixelSize);
-    if (!font) return nullptr;
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    if (synthetic) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-    fonts_[key] = {font, frame_};
-    return font;
+    if (!d.font) return nullptr;
+    // Switching costs SDL_ttf's own glyph cache, which the cache here makes up for.
+    if (d.synthetic != synthetic) {
+        TTF_SetFontStyle(d.font, synthetic ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+        d.synthetic = synthetic;
+    }
+    if (d.size != pixelSize) {
+        if (TTF_SetFontSize(d.font, pixelSize) != 0) return nullptr;
+        d.size = pixelSize;
+    }
+    return d.font;
 }
 
 const Glyph& FontLibrary::GetGlyph(FontFace face, int pixelSize, bool bold, char32_t cp) {
@@ -212,21 +207,9 @@ FontMetrics FontLibrary::LineMetrics(int pixelSize, bool bold) {
 }
 
 void FontLibrary::EndFrame() {
-    ++frame_;
     if (glyphBytes_ > kMaxGlyphBytes) {
         glyphs_.clear();
         glyphBytes_ = 0;
-    }
-    if (fonts_.size() > kMaxOpenFonts) {
-        // Sizes from a scale animation are not needed once it settled.
-        for (auto it = fonts_.begin(); it != fonts_.end();) {
-            if (it->second.lastUse + 2 < frame_) {
-                TTF_CloseFont(it->second.font);
-                it = fonts_.erase(it);
-            } else {
-                ++it;
-            }
-        }
     }
 }
 

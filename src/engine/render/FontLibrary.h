@@ -1,5 +1,5 @@
-// The game's three font faces, found on this machine, opened per pixel size on demand,
-// with per-character fallback and a cache of rendered glyphs.
+// The game's three font faces, found on this machine, each opened once from its file and
+// set to the pixel size asked, with per-character fallback and a bounded cache of glyphs.
 #pragma once
 
 #include <cstdint>
@@ -59,14 +59,13 @@ public:
     static constexpr int kMaxPixelSize = 512;
 
 private:
+    // One open face per file, read from the file as needed, never held in memory whole:
+    // sizes and the synthetic bold are switched on it.
     struct FaceData {
         bool probed = false;
-        std::vector<std::uint8_t> bytes;  // the file, shared by every size
-        TTF_Font* probe = nullptr;        // any size, for "does it have this glyph"
-    };
-    struct OpenFont {
         TTF_Font* font = nullptr;
-        std::uint64_t lastUse = 0;
+        int size = 0;
+        bool synthetic = false;
     };
 
     FaceData& Data(FontFace face);
@@ -74,11 +73,9 @@ private:
     bool Provides(FontFace face, char32_t codepoint);
 
     FaceData faces_[3];
-    std::unordered_map<std::uint32_t, OpenFont> fonts_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     std::unordered_map<std::uint32_t, FontFace> fallback_[2];
     std::size_t glyphBytes_ = 0;
-    std::uint64_t frame_ = 0;
     bool ttfReady_ = false;
 };
 

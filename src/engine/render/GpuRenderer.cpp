@@ -83,15 +83,18 @@ struct GpuRenderer::Impl {
     std::size_t bytes = 0;
     std::uint64_t frame = 0;
 
-    // A mask level: what its subtree drew, and its shape's coverage, over `box`.
+    // A mask's layers: what its subtree drew, and its shape's coverage, each only as large
+    // as the mask's pixel box (drawn with the box's corner at the layer's origin).
     struct Layer {
         SDL_Texture* content = nullptr;
         SDL_Texture* coverage = nullptr;
         int width = 0, height = 0;
     };
-    std::vector<Layer> layers;  // one pair per nesting depth, reused
+    std::vector<Layer> layers;   // one pair per nesting depth of layered masks, reused
+    std::uint64_t layerUse = 0;  // frame a layer was last drawn into
     struct Open {
         PixelRect box;
+        int layer = -1;  // -1: a rectangle on whole pixels, which only clips
     };
     std::vector<Open> open;
     PixelRect canvas;
@@ -110,22 +113,32 @@ struct GpuRenderer::Impl {
             return;
         }
         if (clipState == ClipState::Rect && clipRect == *r) return;
-        const SDL_Rect rect = ToSdl(*r);
+        const SDL_Rect rect = Local(*r);
         SDL_RenderSetClipRect(renderer, &rect);
         clipState = ClipState::Rect;
         clipRect = *r;
     }
-    void SetTarget(SDL_Texture* t) {
+    // Where the target in use lies in the frame's pixels.
+    int originX = 0, originY = 0;
+    SDL_Rect Local(const PixelRect& r) const { return {r.x0 - originX, r.y0 - originY, r.x1 - r.x0, r.y1 - r.y0}; }
+    void SetTarget(SDL_Texture* t, int x = 0, int y = 0) {
         SDL_SetRenderTarget(renderer, t);
         clipState = ClipState::Unknown;
+        originX = x;
+        originY = y;
     }
 
     ~Impl() {
         DropAll();
+        DropLayers();
+    }
+
+    void DropLayers() {
         for (Layer& l : layers) {
             if (l.content) SDL_DestroyTexture(l.content);
             if (l.coverage) SDL_DestroyTexture(l.coverage);
         }
+        layers.clear();
     }
 
     void DropAll() {
@@ -198,13 +211,20 @@ struct GpuRenderer::Impl {
 
     bool released = false;  // since the screen last settled
     bool ReleasePixels(const DrawList& list) {
-        for (const DrawItem& it : list.items)
-            if (it.picture && !holding.empty())
-                if (auto h = holding.find(it.picture->id()); h != holding.end()) {
-                    it.picture->Release();
-                    holding.erase(h);
-                    released = true;
-                }
+        // A settled screen with no layered mask needs no layers (a popup with one opens them again).
+        if (!layers.empty() && layerUse + 1 < frame) DropLayers();
+        for (const DrawItem& it : list.items) {
+            if (!it.picture) continue;
+            if (auto h = holding.find(it.picture->id()); h != holding.end()) {
+                it.picture->Release();
+                holding.erase(h);
+                released = true;
+            } else if (it.picture->holdsPixels()) {
+                // Decoded for its size but not drawn yet (out of sight): decoded again when it shows.
+                it.picture->Release();
+                released = released || !it.picture->holdsPixels();
+            }
+        }
         return std::exchange(released, false);
     }
 
@@ -233,7 +253,7 @@ struct GpuRenderer::Impl {
         for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
             const MeshVertex& m = mesh.vertices[i];
             const float k = a * m.coverage;
-            vertices[i] = {{m.x, m.y},
+            vertices[i] = {{m.x - static_cast<float>(originX), m.y - static_cast<float>(originY)},
                            {Byte(color.r * k), Byte(color.g * k), Byte(color.b * k), Byte(k)},
                            // SDL refuses coordinates outside the texture; the edge ramp
                            // half a pixel beyond it samples the edge texels, as clamping does.
@@ -249,6 +269,14 @@ struct GpuRenderer::Impl {
         Geometry(texture, color);
     }
 
+    // Wholly outside its clip (a sheet parked beside the canvas, a row scrolled away): not
+    // drawn, and its picture or text not uploaded until it shows.
+    bool Hidden(const DrawItem& it, int width, int height) const {
+        PixelRect r = it.clip.Intersect({0, 0, width, height});
+        if (!open.empty()) r = r.Intersect(open.back().box);
+        return r.Intersect(Bounds(it.quad)).Empty();
+    }
+
     // The clip of what is drawn now: the canvas (or the whole target) inside the open masks.
     void Clip(const PixelRect& clip, int width, int height) {
         PixelRect r = clip.Intersect({0, 0, width, height});
@@ -257,18 +285,34 @@ struct GpuRenderer::Impl {
     }
 
     SDL_Texture* base = nullptr;  // what the frame is drawn into; null: the window
-    SDL_Texture* Target(int depth) { return depth < 0 ? base : layers[static_cast<std::size_t>(depth)].content; }
+
+    // Draws into the innermost open layer, or the frame.
+    void TargetInside() {
+        for (auto o = open.rbegin(); o != open.rend(); ++o)
+            if (o->layer >= 0) {
+                SetTarget(layers[static_cast<std::size_t>(o->layer)].content, o->box.x0, o->box.y0);
+                return;
+            }
+        SetTarget(base);
+    }
 
     bool EnsureLayer(int depth, int width, int height) {
         if (static_cast<int>(layers.size()) <= depth) layers.resize(static_cast<std::size_t>(depth) + 1);
         Layer& l = layers[static_cast<std::size_t>(depth)];
-        if (l.content && l.width == width && l.height == height) return true;
+        if (l.content && l.width >= width && l.height >= height) return true;
         if (l.content) SDL_DestroyTexture(l.content);
         if (l.coverage) SDL_DestroyTexture(l.coverage);
+        // Some room, so a mask that grows a little each frame is not made again each frame.
+        width = std::max(width, l.width);
+        height = std::max(height, l.height);
+        width = (width + 63) / 64 * 64;
+        height = (height + 63) / 64 * 64;
         l.content = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
         l.coverage = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
         if (!l.content || !l.coverage) {
             Log::Warning(std::string("GPU drawing: no mask layer: ") + SDL_GetError());
+            if (l.content) SDL_DestroyTexture(l.content);
+            if (l.coverage) SDL_DestroyTexture(l.coverage);
             l = {};
             return false;
         }
@@ -285,44 +329,73 @@ struct GpuRenderer::Impl {
         SetClip(nullptr);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-        const SDL_Rect rect = ToSdl(r);
+        const SDL_Rect rect = Local(r);
         SDL_RenderFillRect(renderer, &rect);
         SDL_SetRenderDrawBlendMode(renderer, premultiplied);
     }
 
-    void BeginMask(const DrawItem& it, int width, int height) {
+    // A mask whose shape covers exactly the pixels of a rectangle: unrotated, edges on whole
+    // pixels (where the edge ramp is 1 inside and 0 outside), no rounding or fill, and a
+    // plain or fully opaque picture. It clips like a clip rectangle, with no layer.
+    static bool WholePixelRect(const DrawItem& it, PixelRect& out) {
+        const Quad& q = it.quad;
+        if (q.cornerRadius > 0.f || q.radial || q.s0 != 0.f || q.s1 != 1.f || q.t0 != 0.f || q.t1 != 1.f) return false;
+        if (it.picture && !it.picture->opaque()) return false;
+        const Affine2& m = q.toPixels;
+        if (m.b != 0.f || m.c != 0.f) return false;
+        const Vec2 p = m.Apply(q.rect.min), r = m.Apply(q.rect.max);
+        const float v[4] = {std::min(p.x, r.x), std::min(p.y, r.y), std::max(p.x, r.x), std::max(p.y, r.y)};
+        int n[4];
+        for (int i = 0; i < 4; ++i) {
+            if (!(std::fabs(v[i]) < 1e6f)) return false;
+            const float whole = std::round(v[i]);
+            if (std::fabs(v[i] - whole) > 1.f / 256.f) return false;
+            n[i] = static_cast<int>(whole);
+        }
+        out = {n[0], n[1], n[2], n[3]};
+        return true;
+    }
+
+    void BeginMask(const DrawItem& it) {
         PixelRect box = Bounds(it.quad).Intersect(canvas);
+        PixelRect rect;
+        const bool clipOnly = WholePixelRect(it, rect);
+        if (clipOnly) box = rect.Intersect(canvas);
         if (!open.empty()) box = box.Intersect(open.back().box);
-        const int depth = static_cast<int>(open.size());
-        if (box.Empty() || !EnsureLayer(depth, width, height)) {
-            open.push_back({{}});
+        if (box.Empty() || clipOnly) {
+            open.push_back({box.Empty() ? PixelRect{} : box, -1});
             return;
         }
+        int depth = 0;
+        for (const Open& o : open) depth += o.layer >= 0 ? 1 : 0;
+        if (!EnsureLayer(depth, box.x1 - box.x0, box.y1 - box.y0)) {
+            open.push_back({{}, -1});
+            return;
+        }
+        layerUse = frame;
         Layer& l = layers[static_cast<std::size_t>(depth)];
-        SetTarget(l.coverage);
+        SetTarget(l.coverage, box.x0, box.y0);
         ClearRect(box);
         SetClip(&box);
         Draw(it, it.picture ? UploadedPicture(it) : nullptr, Color::White());
-        SetTarget(l.content);
+        SetTarget(l.content, box.x0, box.y0);
         ClearRect(box);
-        open.push_back({box});
+        open.push_back({box, depth});
     }
 
-    void EndMask(int width, int height) {
+    void EndMask() {
         if (open.empty()) return;
-        const PixelRect box = open.back().box;
+        const Open o = open.back();
         open.pop_back();
-        const int depth = static_cast<int>(open.size());
-        if (box.Empty()) return;
-        Layer& l = layers[static_cast<std::size_t>(depth)];
-        const SDL_Rect rect = ToSdl(box);
+        if (o.box.Empty() || o.layer < 0) return;
+        Layer& l = layers[static_cast<std::size_t>(o.layer)];
+        const SDL_Rect inLayer{0, 0, o.box.x1 - o.box.x0, o.box.y1 - o.box.y0};
         SetClip(nullptr);
-        SDL_RenderCopy(renderer, l.coverage, &rect, &rect);
-        SetTarget(Target(depth - 1));
+        SDL_RenderCopy(renderer, l.coverage, &inLayer, &inLayer);
+        TargetInside();
         SetClip(nullptr);
-        SDL_RenderCopy(renderer, l.content, &rect, &rect);
-        (void)width;
-        (void)height;
+        const SDL_Rect below = Local(o.box);
+        SDL_RenderCopy(renderer, l.content, &inLayer, &below);
     }
 
     void EndFrame() {
@@ -340,6 +413,7 @@ struct GpuRenderer::Impl {
         };
         sweep(pictures);
         sweep(texts);
+        if (!layers.empty() && frame - layerUse > kKeepFrames) DropLayers();
         // A picture no longer drawn may be gone: its id is all that is left.
         for (auto it = holding.begin(); it != holding.end();)
             it = frame - it->second > kKeepFrames ? holding.erase(it) : std::next(it);
@@ -392,14 +466,14 @@ void GpuRenderer::Submit(const DrawList& list, SDL_Texture* target) {
     for (const DrawItem& it : list.items) {
         switch (it.kind) {
             case DrawItem::Kind::MaskBegin:
-                m.BeginMask(it, w, h);
+                m.BeginMask(it);
                 break;
             case DrawItem::Kind::MaskEnd:
-                m.EndMask(w, h);
+                m.EndMask();
                 break;
             case DrawItem::Kind::Shape:
             case DrawItem::Kind::Sliced: {
-                if (!m.open.empty() && m.open.back().box.Empty()) break;
+                if (m.Hidden(it, w, h)) break;
                 // A picture that cannot be read is a plain rectangle, as in the reference.
                 SDL_Texture* tex = it.picture ? m.UploadedPicture(it) : nullptr;
                 m.Clip(it.clip, w, h);
@@ -407,7 +481,7 @@ void GpuRenderer::Submit(const DrawList& list, SDL_Texture* target) {
                 break;
             }
             case DrawItem::Kind::Glyphs: {
-                if (!it.text || (!m.open.empty() && m.open.back().box.Empty())) break;
+                if (!it.text || m.Hidden(it, w, h)) break;
                 SDL_Texture* tex = m.Glyphs(it);
                 if (!tex) break;
                 m.Clip(it.clip, w, h);
@@ -416,7 +490,7 @@ void GpuRenderer::Submit(const DrawList& list, SDL_Texture* target) {
             }
         }
     }
-    while (!m.open.empty()) m.EndMask(w, h);
+    while (!m.open.empty()) m.EndMask();
     m.SetTarget(target);
     m.SetClip(nullptr);
     m.EndFrame();
@@ -426,11 +500,7 @@ bool GpuRenderer::Settled(const DrawList& list) { return impl_->ReleasePixels(li
 
 void GpuRenderer::DropTextures() {
     impl_->DropAll();
-    for (auto& l : impl_->layers) {
-        if (l.content) SDL_DestroyTexture(l.content);
-        if (l.coverage) SDL_DestroyTexture(l.coverage);
-        l = {};
-    }
+    impl_->DropLayers();
 }
 
 std::size_t GpuRenderer::textureBytes() const { return impl_->bytes; }
