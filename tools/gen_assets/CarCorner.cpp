@@ -406,8 +406,8 @@ void DrawCarFromCorner(Canvas& layer, Canvas& shadow, const CarFacts& facts, con
         int fw = static_cast<int>(W * fs) + 60, fh = static_cast<int>(1.6f * fs);
         Canvas face(fw, fh);
         Vec2 ground{static_cast<float>(fw) * 0.5f, static_cast<float>(fh) - 8};
-        FaceSpec spec = FaceOf(facts, L);
-        DrawFaceDetails(face, spec, ground, W * fs, lampY / W, (s.knots[0].y + 0.1f) / W);
+        FaceSpec look = FaceOf(facts, L);
+        DrawFaceDetails(face, look, ground, W * fs, lampY / W, (s.knots[0].y + 0.1f) / W);
         // u across (towards the far side), v up.
         Homography toNose = cam.Plane({nose.x - nose.y * lean + 0.02f, 0, 0}, {0, 0, -1}, {lean, 1, 0}).Inverse();
         layer.Fill(noseArea, Paint::Func([&](float x, float y) {

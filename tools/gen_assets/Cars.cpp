@@ -581,6 +581,16 @@ void DrawWheel(Canvas& c, const Layout& L, float axleX) {
         }
         return p;
     };
+    // A dish of metal pierced by a ring of n round holes.
+    auto holedDish = [&](int n, float ringR, float holeR, Color hole) {
+        c.Fill(Path().Circle(ctr.x, ctr.y, rr * 0.95f), metal);
+        Path holes;
+        for (int i = 0; i < n; ++i) {
+            float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+            holes.Circle(ctr.x + std::cos(a) * rr * ringR, ctr.y + std::sin(a) * rr * ringR, rr * holeR);
+        }
+        c.Fill(holes, hole);
+    };
     switch (k.wheelStyle) {
         case 0:  // five wide spokes
             c.Fill(spokes(5, rr * 0.30f, rr * 0.42f, rr * 0.2f, rr * 0.96f, -kPi * 0.5f), metal);
@@ -601,16 +611,9 @@ void DrawWheel(Canvas& c, const Layout& L, float axleX) {
             c.Fill(p, metal);
             break;
         }
-        case 3: {  // turbine dish with round holes
-            c.Fill(Path().Circle(ctr.x, ctr.y, rr * 0.95f), metal);
-            Path holes;
-            for (int i = 0; i < 8; ++i) {
-                float a = 2 * kPi * static_cast<float>(i) / 8.0f;
-                holes.Circle(ctr.x + std::cos(a) * rr * 0.62f, ctr.y + std::sin(a) * rr * 0.62f, rr * 0.17f);
-            }
-            c.Fill(holes, Hex(0x222326));
+        case 3:  // turbine dish with round holes
+            holedDish(8, 0.62f, 0.17f, Hex(0x222326));
             break;
-        }
         case 4: {  // steel wheel with a domed hubcap
             c.Fill(Path().Circle(ctr.x, ctr.y, rr * 0.97f),
                    Paint::Radial(ctr, rr, {{0.0f, Hex(0xF4F6F8)}, {0.7f, Hex(0xB9BEC4)}, {1.0f, Hex(0x7C8187)}}));
@@ -681,16 +684,9 @@ void DrawWheel(Canvas& c, const Layout& L, float axleX) {
             c.Fill(y, metal);
             break;
         }
-        case 11: {  // a flat disc with a ring of fifteen holes
-            c.Fill(Path().Circle(ctr.x, ctr.y, rr * 0.95f), metal);
-            Path holes;
-            for (int i = 0; i < 15; ++i) {
-                float a = 2 * kPi * static_cast<float>(i) / 15.0f;
-                holes.Circle(ctr.x + std::cos(a) * rr * 0.68f, ctr.y + std::sin(a) * rr * 0.68f, rr * 0.09f);
-            }
-            c.Fill(holes, Hex(0x202124));
+        case 11:  // a flat disc with a ring of fifteen holes
+            holedDish(15, 0.68f, 0.09f, Hex(0x202124));
             break;
-        }
         default: {  // slotted mag
             c.Fill(Path().Circle(ctr.x, ctr.y, rr * 0.95f), metal);
             Path slots;
