@@ -5,6 +5,7 @@
 # one object per source, as a packager expects.
 option(VORNA_PCH "Precompile the common headers" OFF)
 option(VORNA_UNITY "Compile each target's sources in batches (unity build)" OFF)
+# Larger batches save little more and make more names meet.
 set(VORNA_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 
 set(VORNA_PCH_DIR ${CMAKE_CURRENT_LIST_DIR}/pch)
@@ -40,20 +41,19 @@ set(VORNA_UNITY_SKIP
   src/engine/prefs/PrefStore.cpp
   src/quiz/compare/AnswerManager.cpp)
 
-function(vorna_unity target)
+function(vorna_unity target batch)
   if(VORNA_UNITY AND TARGET ${target})
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VORNA_UNITY_BATCH})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   endif()
 endfunction()
 
-# Called once every target exists: the test programs, then the benchmark programs (which
-# share the tests' precompiled header; the test framework in it costs them nothing).
+# Called once every target exists: the test programs, then the benchmark programs.
 function(vorna_speed_up_build tests benches)
   foreach(lib vorna_engine vorna_game vorna_server)
-    vorna_unity(${lib})
+    vorna_unity(${lib} ${VORNA_UNITY_BATCH})
   endforeach()
   foreach(test ${tests})
-    vorna_unity(${test})
+    vorna_unity(${test} ${VORNA_UNITY_BATCH})
   endforeach()
   foreach(src ${VORNA_UNITY_SKIP})
     set_source_files_properties(${CMAKE_SOURCE_DIR}/${src} DIRECTORY ${CMAKE_SOURCE_DIR}
@@ -78,9 +78,14 @@ function(vorna_speed_up_build tests benches)
   target_link_libraries(vorna_test_pch PRIVATE vorna_game vorna_engine GTest::gtest GTest::gmock)
   target_compile_definitions(vorna_test_pch PRIVATE VORNA_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
   target_precompile_headers(vorna_test_pch PRIVATE ${VORNA_PCH_DIR}/Tests.h)
-  foreach(test ${tests} ${benches})
+  foreach(test ${tests})
     if(TARGET ${test})
       target_precompile_headers(${test} REUSE_FROM vorna_test_pch)
     endif()
+  endforeach()
+  # The benchmarks have no gtest definitions (a precompiled header made with them is
+  # refused), and their flags are the game library's.
+  foreach(bench ${benches})
+    target_precompile_headers(${bench} REUSE_FROM vorna_game)
   endforeach()
 endfunction()
