@@ -15,16 +15,29 @@ set(VORNA_PCH_DIR ${CMAKE_CURRENT_LIST_DIR}/pch)
 # GCC takes every file of a batch for a header, so a class with a member of a type from an
 # anonymous namespace trips -Wsubobject-linkage there: those files stay out too, the
 # warning stays on.
+# Checked with each target's sources all in one batch, so that a file added elsewhere,
+# which moves the others between batches, does not bring two of these together.
 set(VORNA_UNITY_SKIP
   # names that clash
   src/duel/PvPQuestionManager.cpp
+  src/economy/Purchases.cpp
+  src/engine/assets/Resources.cpp
+  src/engine/audio/AudioSource.cpp
+  src/engine/core/Log.cpp
   src/engine/locale/Localization.cpp
   src/engine/net/WebRequest.cpp
+  src/engine/platform/Analytics.cpp
   src/engine/prefs/SecureStore.cpp
+  src/engine/render/DrawListBuilder.cpp
   src/engine/render/Rasterizer.cpp
+  src/engine/render/TextRenderer.cpp
   src/engine/render/TextureCache.cpp
+  src/menus/LevelSelect.cpp
+  src/race/GarageManager.cpp
   src/race/RaceManager.cpp
+  src/server/Service.cpp
   src/server/SqliteStorage.cpp
+  src/services/ReportQueue.cpp
   src/state/PlayerStats.cpp
   tests/anim/Effects_test.cpp
   tests/anim/ReducedMotion_test.cpp
