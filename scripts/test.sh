@@ -5,7 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-jobs=$(nproc)
+# VORNA_JOBS caps the parallel jobs on a shared machine.
+jobs=${VORNA_JOBS:-$(nproc)}
+export VORNA_JOBS=$jobs
 # The backend's PostgreSQL tests run against a cluster of their own.
 source scripts/pg-cluster.sh
 pg_cluster_start

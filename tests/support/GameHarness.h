@@ -39,7 +39,10 @@ public:
         o.seed = seed;
         o.logEcho = 0;
         std::string assets;
-        if (!fixtures.empty()) assets = std::string(VORNA_TEST_FIXTURES) + "/" + fixtures + ":";
+        // Appended in place: GCC 12 at -O2 takes the temporaries of a `+` chain here for short
+        // strings of up to 43 bytes and warns of a bogus overflow (-Warray-bounds), depending
+        // on the inlining around it (it shows with the precompiled headers).
+        if (!fixtures.empty()) assets.append(VORNA_TEST_FIXTURES).append("/").append(fixtures).append(":");
         o.assets = assets + VORNA_SOURCE_ASSETS;
         app_ = std::make_unique<Application>(o);
         std::string error;
