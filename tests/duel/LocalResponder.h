@@ -3,16 +3,12 @@
 // counts what it got.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/Loopback.h"
 
 namespace vorna::test {
 
@@ -21,18 +17,7 @@ public:
     enum class Mode { Answer, Silent };
 
     explicit LocalResponder(Mode mode = Mode::Answer, std::string body = "ok") : mode_(mode), body_(std::move(body)) {
-        listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = 0;
-        ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(listen_, 16);
-        socklen_t len = sizeof a;
-        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
+        listen_ = ListenOnLoopback(&port_);
         thread_ = std::thread([this] { Serve(); });
     }
     ~LocalResponder() {
@@ -48,9 +33,7 @@ public:
 private:
     void Serve() {
         while (!stop_) {
-            pollfd p{listen_, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            const int c = ::accept(listen_, nullptr, nullptr);
+            const int c = AcceptWithin(listen_, 20);
             if (c < 0) continue;
             ++requests_;
             if (mode_ == Mode::Silent) {
@@ -81,18 +64,5 @@ private:
     std::vector<int> held_;
     std::thread thread_;
 };
-
-// A port on 127.0.0.1 with nothing listening: bound, then closed again.
-inline int ClosedPort() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(s);
-    return ntohs(a.sin_port);
-}
 
 }  // namespace vorna::test

@@ -3,12 +3,6 @@
 // calls, or can store a batch and then drop the connection, as a crash or a lost answer would.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -18,22 +12,14 @@
 #include <thread>
 #include <vector>
 
+#include "support/Loopback.h"
+
 namespace vorna::test {
 
 class EventsResponder {
 public:
     EventsResponder() {
-        listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(listen_, 16);
-        socklen_t len = sizeof a;
-        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
+        listen_ = ListenOnLoopback(&port_);
         thread_ = std::thread([this] { Serve(); });
     }
     ~EventsResponder() {
@@ -60,9 +46,7 @@ public:
 private:
     void Serve() {
         while (!stop_) {
-            pollfd p{listen_, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            const int c = ::accept(listen_, nullptr, nullptr);
+            const int c = AcceptWithin(listen_, 20);
             if (c < 0) continue;
             Handle(c);
             ::close(c);
