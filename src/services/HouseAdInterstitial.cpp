@@ -1,6 +1,5 @@
 #include "services/HouseAdInterstitial.h"
 
-#include "engine/core/Time.h"
 #include "engine/platform/HouseAds.h"
 #include "engine/ui/EventSystem.h"
 #include "ui/SceneRefs.h"
@@ -34,10 +33,7 @@ void HouseAdInterstitial::Update() {
 void HouseAdInterstitial::Close() {
     if (HouseAds* ads = HouseAds::Active()) ads->CloseInterstitial();
     Show(panel, false);
-    open_ = false;
-    closedInFrame_ = Time::frameCount();
+    MarkClosed();
 }
-
-bool HouseAdInterstitial::HoldingBackKey() const { return open_ || closedInFrame_ == Time::frameCount(); }
 
 }  // namespace vorna

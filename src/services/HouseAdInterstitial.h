@@ -2,15 +2,14 @@
 // service opens one, over everything, until the player closes it (its control or back).
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "services/HouseAdCard.h"
-#include "ui/BackKey.h"
+#include "services/HouseAdOverlay.h"
 
 namespace vorna {
 
-class HouseAdInterstitial : public Component, public HoldsBackKey {
+class HouseAdInterstitial : public Component, public HouseAdOverlay {
     VORNA_COMPONENT(HouseAdInterstitial)
 public:
     Ref<GameObject> panel;
@@ -20,12 +19,6 @@ public:
     void Awake() override;
     void Update() override;
     void Close();
-    // Back belongs to the card while it is up, and in the frame it closes.
-    bool HoldingBackKey() const override;
-
-private:
-    bool open_ = false;
-    std::uint64_t closedInFrame_ = 0;
 };
 
 }  // namespace vorna

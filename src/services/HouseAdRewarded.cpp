@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/core/Time.h"
 #include "engine/platform/HouseAds.h"
 #include "engine/ui/EventSystem.h"
 #include "ui/SceneRefs.h"
@@ -34,10 +33,7 @@ void HouseAdRewarded::Update() {
 void HouseAdRewarded::Close() {
     if (HouseAds* ads = HouseAds::Active()) ads->CloseRewardedVideo();
     Show(panel, false);
-    open_ = false;
-    closedInFrame_ = Time::frameCount();
+    MarkClosed();
 }
-
-bool HouseAdRewarded::HoldingBackKey() const { return open_ || closedInFrame_ == Time::frameCount(); }
 
 }  // namespace vorna

@@ -2,16 +2,14 @@
 // seconds counting down on a ring, and a close control; closed early, it pays nothing.
 #pragma once
 
-#include <cstdint>
-
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "ui/BackKey.h"
+#include "services/HouseAdOverlay.h"
 
 namespace vorna {
 
-class HouseAdRewarded : public Component, public HoldsBackKey {
+class HouseAdRewarded : public Component, public HouseAdOverlay {
     VORNA_COMPONENT(HouseAdRewarded)
 public:
     Ref<GameObject> panel;
@@ -21,12 +19,6 @@ public:
     void Awake() override;
     void Update() override;
     void Close();
-    // Back closes the video (no reward) and does nothing else while it is up.
-    bool HoldingBackKey() const override;
-
-private:
-    bool open_ = false;
-    std::uint64_t closedInFrame_ = 0;
 };
 
 }  // namespace vorna
