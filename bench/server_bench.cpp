@@ -68,7 +68,7 @@ BENCHMARK(BM_BoardQueryOnly)->Threads(1)->Threads(8)->UseRealTime();
 void BM_SessionOnly(benchmark::State& state) {
     Seeded& data = Data();
     const std::string digest = TokenDigest(data.token);
-    for (auto _ : state) benchmark::DoNotOptimize(data.storage->SessionPlayer(digest, 1));
+    for (auto _ : state) benchmark::DoNotOptimize(data.storage->FindSession(digest, 1));
 }
 BENCHMARK(BM_SessionOnly)->Threads(1)->Threads(8)->UseRealTime();
 

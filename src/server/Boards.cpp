@@ -60,7 +60,7 @@ ApiResponse UpdateStatistics(const Call& call) {
         throw ApiError{400, "InvalidStatistics", "statistics is a list of 1 to 3 entries"};
     }
     // Check them all before writing any, so a bad entry changes nothing.
-    std::vector<std::pair<std::string, std::int32_t>> updates;
+    std::vector<StatisticValue> updates;
     for (const auto& item : *list) {
         const auto name = item.is_object() ? item.find("name") : item.end();
         const auto value = item.is_object() ? item.find("value") : item.end();
@@ -72,11 +72,9 @@ ApiResponse UpdateStatistics(const Call& call) {
             *value > std::numeric_limits<std::int32_t>::max()) {
             throw ApiError{400, "InvalidStatisticValue", "a value is a 32-bit integer"};
         }
-        updates.emplace_back(name->get<std::string>(), value->get<std::int32_t>());
+        updates.push_back(StatisticValue{name->get<std::string>(), value->get<std::int32_t>()});
     }
-    for (const auto& [name, value] : updates) {
-        call.storage.SetStatistic(call.playerId, name, value, call.nowSeconds);
-    }
+    call.storage.SetStatistics(call.playerId, updates, call.nowSeconds);
     return Json(200, nlohmann::json::object());
 }
 

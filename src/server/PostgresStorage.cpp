@@ -149,12 +149,13 @@ void PostgresStorage::CreateSession(const std::string& tokenHash, const std::str
         {tokenHash, playerId, Str(expiresAt)});
 }
 
-std::optional<std::string> PostgresStorage::SessionPlayer(const std::string& tokenHash, std::int64_t now) {
+std::optional<StoredSession> PostgresStorage::FindSession(const std::string& tokenHash, std::int64_t now) {
     Lease lease(*this);
     const Result result =
-        Run(*lease, "SELECT player_id FROM sessions WHERE token_hash = $1 AND expires_at > $2", {tokenHash, Str(now)});
+        Run(*lease, "SELECT player_id, expires_at FROM sessions WHERE token_hash = $1 AND expires_at > $2",
+            {tokenHash, Str(now)});
     if (result.Rows() == 0) return std::nullopt;
-    return result.Text(0, 0);
+    return StoredSession{result.Text(0, 0), result.Int(0, 1)};
 }
 
 void PostgresStorage::PurgeSessions(std::int64_t now) {
@@ -205,12 +206,29 @@ std::optional<Profile> PostgresStorage::FindProfile(const std::string& playerId)
 
 void PostgresStorage::SetStatistic(const std::string& playerId, const std::string& name, std::int32_t value,
                                    std::int64_t now) {
-    Lease lease(*this);
-    Run(*lease,
+    SetStatistics(playerId, {StatisticValue{name, value}}, now);
+}
+
+void PostgresStorage::SetStatistics(const std::string& playerId, const std::vector<StatisticValue>& values,
+                                    std::int64_t now) {
+    constexpr const char* kUpsert =
         "INSERT INTO statistics (player_id, name, value, updated_at) VALUES ($1, $2, $3, $4) "
         "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
-        "updated_at = excluded.updated_at WHERE statistics.value <> excluded.value",
-        {playerId, name, Str(value), Str(now)});
+        "updated_at = excluded.updated_at WHERE statistics.value <> excluded.value";
+    Lease lease(*this);
+    if (values.size() == 1) {
+        Run(*lease, kUpsert, {playerId, values[0].name, Str(values[0].value), Str(now)});
+        return;
+    }
+    Exec(*lease, "BEGIN");
+    try {
+        for (const StatisticValue& item : values)
+            Run(*lease, kUpsert, {playerId, item.name, Str(item.value), Str(now)});
+        Exec(*lease, "COMMIT");
+    } catch (...) {
+        if (!(*lease).broken) PQclear(PQexec((*lease).conn, "ROLLBACK"));
+        throw;
+    }
 }
 
 std::vector<BoardEntry> PostgresStorage::Board(const std::string& statistic, int start, int count) {

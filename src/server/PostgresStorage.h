@@ -26,7 +26,7 @@ public:
     std::optional<Account> FindAccount(const std::string& email) override;
     bool RecordLogin(const std::string& playerId, std::int64_t now) override;
     void CreateSession(const std::string& tokenHash, const std::string& playerId, std::int64_t expiresAt) override;
-    std::optional<std::string> SessionPlayer(const std::string& tokenHash, std::int64_t now) override;
+    std::optional<StoredSession> FindSession(const std::string& tokenHash, std::int64_t now) override;
     void PurgeSessions(std::int64_t now) override;
     void SetDisplayName(const std::string& playerId, const std::string& name) override;
     void SetUserData(const std::string& playerId, const std::map<std::string, std::string>& data,
@@ -35,6 +35,8 @@ public:
     std::optional<Profile> FindProfile(const std::string& playerId) override;
     void SetStatistic(const std::string& playerId, const std::string& name, std::int32_t value,
                       std::int64_t now) override;
+    void SetStatistics(const std::string& playerId, const std::vector<StatisticValue>& values,
+                       std::int64_t now) override;
     std::vector<BoardEntry> Board(const std::string& statistic, int start, int count) override;
     void AddReport(const std::string& playerId, const std::string& car, const std::string& reason,
                    std::int64_t now) override;

@@ -144,7 +144,14 @@ ApiResponse Service::Handle(const ApiRequest& request) {
                 header.starts_with(kBearer) ? header.substr(kBearer.size()) : std::string_view{};
             std::optional<std::string> player;
             if (LooksLikeToken(token)) {
-                player = storage_.SessionPlayer(TokenDigest(token), call.nowSeconds);
+                const std::string digest = TokenDigest(token);
+                player = sessions_.Find(digest, call.nowSeconds);
+                if (!player) {
+                    if (const auto session = storage_.FindSession(digest, call.nowSeconds)) {
+                        sessions_.Remember(digest, *session);
+                        player = session->playerId;
+                    }
+                }
             }
             if (!player) return Error(401, "InvalidSession", "the session is unknown or expired");
             call.playerId = *player;

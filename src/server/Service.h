@@ -6,6 +6,7 @@
 
 #include "server/Api.h"
 #include "server/RateLimiter.h"
+#include "server/SessionCache.h"
 #include "server/Storage.h"
 
 namespace vorna::server {
@@ -22,6 +23,7 @@ private:
     ServiceConfig config_;
     RateLimiter requests_;
     RateLimiter logins_;
+    SessionCache sessions_;
 };
 
 }  // namespace vorna::server

@@ -162,8 +162,7 @@ private:
 
 struct SqliteStorage::PendingStatistic {
     std::string playerId;
-    std::string name;
-    std::int32_t value;
+    std::vector<StatisticValue> values;
     std::int64_t now;
     std::exception_ptr error;       // set before done
     std::atomic<bool> done{false};  // each caller sleeps on its own, so they wake in parallel
@@ -174,6 +173,9 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file, std::chrono::mil
     auto connection = Open();
     connection->Exec("PRAGMA journal_mode = WAL");
     Migrate(*connection);
+    // The writer's cache is never made stale by another connection, so it may hold the
+    // pages posts touch (SQLite's default is 2 MB); it grows only as pages are read.
+    connection->Exec("PRAGMA cache_size = -65536");
     writer_ = std::move(connection);
     checkpointer_ = std::jthread([this](std::stop_token stop) { Checkpoints(stop); });
 }
@@ -339,12 +341,12 @@ void SqliteStorage::CreateSession(const std::string& tokenHash, const std::strin
         .Run();
 }
 
-std::optional<std::string> SqliteStorage::SessionPlayer(const std::string& tokenHash, std::int64_t now) {
+std::optional<StoredSession> SqliteStorage::FindSession(const std::string& tokenHash, std::int64_t now) {
     Lease lease(*this);
-    Query query(*lease, "SELECT player_id FROM sessions WHERE token_hash = ? AND expires_at > ?");
+    Query query(*lease, "SELECT player_id, expires_at FROM sessions WHERE token_hash = ? AND expires_at > ?");
     query.Bind(tokenHash).Bind(now);
     if (!query.Step()) return std::nullopt;
-    return query.Text(0);
+    return StoredSession{query.Text(0), query.Int(1)};
 }
 
 void SqliteStorage::PurgeSessions(std::int64_t now) {
@@ -399,10 +401,14 @@ std::optional<Profile> SqliteStorage::FindProfile(const std::string& playerId) {
 
 void SqliteStorage::SetStatistic(const std::string& playerId, const std::string& name, std::int32_t value,
                                  std::int64_t now) {
+    SetStatistics(playerId, {StatisticValue{name, value}}, now);
+}
+
+void SqliteStorage::SetStatistics(const std::string& playerId, const std::vector<StatisticValue>& values,
+                                  std::int64_t now) {
     auto mine = std::make_shared<PendingStatistic>();
     mine->playerId = playerId;
-    mine->name = name;
-    mine->value = value;
+    mine->values = values;
     mine->now = now;
     {
         std::unique_lock lock(pendingMutex_);
@@ -449,12 +455,14 @@ void SqliteStorage::WriteStatistics(const std::vector<std::shared_ptr<PendingSta
         "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
         "updated_at = excluded.updated_at WHERE statistics.value <> excluded.value";
     const auto write = [&](Connection& connection, const PendingStatistic& item) {
-        Query(connection, kUpsert)
-            .Bind(item.playerId)
-            .Bind(item.name)
-            .Bind(std::int64_t{item.value})
-            .Bind(item.now)
-            .Run();
+        for (const StatisticValue& value : item.values) {
+            Query(connection, kUpsert)
+                .Bind(item.playerId)
+                .Bind(value.name)
+                .Bind(std::int64_t{value.value})
+                .Bind(item.now)
+                .Run();
+        }
     };
     WriteLease lease(*this);
     Connection& connection = *lease;
@@ -468,11 +476,14 @@ void SqliteStorage::WriteStatistics(const std::vector<std::shared_ptr<PendingSta
         throw;
     } catch (const StorageError&) {
         sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
-        // One bad entry must not fail the others: write them one by one.
+        // One bad post must not fail the others: each on its own, all of it or nothing.
         for (const auto& item : batch) {
             try {
+                connection.Exec("BEGIN");
                 write(connection, *item);
+                connection.Exec("COMMIT");
             } catch (const StorageError&) {
+                sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
                 item->error = std::current_exception();
             }
         }

@@ -1,10 +1,11 @@
 // Storage in one SQLite file (write-ahead log), the embedded default. Reads run in
 // parallel on pooled connections; writes of this process take turns on one connection,
-// so they never wait on each other inside SQLite's lock. Statistics are queued: the first caller to find no
-// one writing commits the queue in one transaction, again and again until it is empty,
-// and each of the others wakes on its own once its value is committed. The log is
-// folded into the file by a thread of its own, so no request pays for a checkpoint, and
-// a lock held elsewhere is waited for in short steps, up to a bound.
+// so they never wait on each other inside SQLite's lock. Posted statistics are queued:
+// the first caller to find no one writing commits the queue in one transaction, again
+// and again until it is empty, and each of the others wakes on its own once its post is
+// committed.
+// The log is folded into the file by a thread of its own, so no request pays for a
+// checkpoint, and a lock held elsewhere is waited for in short steps, up to a bound.
 #pragma once
 
 #include <atomic>
@@ -40,7 +41,7 @@ public:
     std::optional<Account> FindAccount(const std::string& email) override;
     bool RecordLogin(const std::string& playerId, std::int64_t now) override;
     void CreateSession(const std::string& tokenHash, const std::string& playerId, std::int64_t expiresAt) override;
-    std::optional<std::string> SessionPlayer(const std::string& tokenHash, std::int64_t now) override;
+    std::optional<StoredSession> FindSession(const std::string& tokenHash, std::int64_t now) override;
     void PurgeSessions(std::int64_t now) override;
     void SetDisplayName(const std::string& playerId, const std::string& name) override;
     void SetUserData(const std::string& playerId, const std::map<std::string, std::string>& data,
@@ -49,6 +50,8 @@ public:
     std::optional<Profile> FindProfile(const std::string& playerId) override;
     void SetStatistic(const std::string& playerId, const std::string& name, std::int32_t value,
                       std::int64_t now) override;
+    void SetStatistics(const std::string& playerId, const std::vector<StatisticValue>& values,
+                       std::int64_t now) override;
     std::vector<BoardEntry> Board(const std::string& statistic, int start, int count) override;
     void AddReport(const std::string& playerId, const std::string& car, const std::string& reason,
                    std::int64_t now) override;

@@ -29,6 +29,13 @@ struct Account {
     std::string passwordHash;
 };
 
+// Sessions never change once made and are only deleted after they expire, so what one
+// look-up found stays true until `expiresAt`.
+struct StoredSession {
+    std::string playerId;
+    std::int64_t expiresAt = 0;
+};
+
 struct Profile {
     std::string playerId;
     std::string displayName;
@@ -62,6 +69,12 @@ struct StoredEvent {
     std::int64_t receivedAt = 0;
 };
 
+// A statistic's new value, as one post sends it.
+struct StatisticValue {
+    std::string name;
+    std::int32_t value = 0;
+};
+
 struct UserDatum {
     std::string value;
     bool isPublic = false;
@@ -80,7 +93,7 @@ public:
     [[nodiscard]] virtual bool RecordLogin(const std::string& playerId, std::int64_t now) = 0;
 
     virtual void CreateSession(const std::string& tokenHash, const std::string& playerId, std::int64_t expiresAt) = 0;
-    [[nodiscard]] virtual std::optional<std::string> SessionPlayer(const std::string& tokenHash, std::int64_t now) = 0;
+    [[nodiscard]] virtual std::optional<StoredSession> FindSession(const std::string& tokenHash, std::int64_t now) = 0;
     virtual void PurgeSessions(std::int64_t now) = 0;
 
     virtual void SetDisplayName(const std::string& playerId, const std::string& name) = 0;
@@ -91,6 +104,10 @@ public:
 
     virtual void SetStatistic(const std::string& playerId, const std::string& name, std::int32_t value,
                               std::int64_t now) = 0;
+    // One post's values, all or none; a storage that commits many posts together may
+    // write them with others'.
+    virtual void SetStatistics(const std::string& playerId, const std::vector<StatisticValue>& values,
+                               std::int64_t now) = 0;
     // Highest value first; equal values in the order they were reached.
     [[nodiscard]] virtual std::vector<BoardEntry> Board(const std::string& statistic, int start, int count) = 0;
 

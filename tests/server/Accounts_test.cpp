@@ -78,7 +78,7 @@ TEST_P(Accounts, SessionsMustBeRealAndUnexpired) {
     // A new login after expiry works and purges the dead session.
     const Reply again = B().Post("/v1/login", {{"email", "tok@auto.example"}, {"password", "secret-pass"}});
     EXPECT_EQ(B().Get("/v1/profile", again.body["sessionToken"]).status, 200);
-    EXPECT_FALSE(B().Store().SessionPlayer(TokenDigest(token), 0));
+    EXPECT_FALSE(B().Store().FindSession(TokenDigest(token), 0));
 }
 
 TEST_P(Accounts, DisplayNameIsCheckedAndOnlyTheOwnersToSet) {

@@ -63,6 +63,17 @@ TEST_P(Boards, ALowerValueReplacesTheOldOne) {
     EXPECT_EQ(Board(ta, "statistic=puzzle_rating")[0]["value"], 3);
 }
 
+TEST_P(Boards, OnePostCarriesAllThreeBoards) {
+    const auto [a, ta] = B().NewPlayer("a@auto.example");
+    const nlohmann::json all = {{{"name", "rating"}, {"value", 7}},
+                                {{"name", "puzzle_rating"}, {"value", 8}},
+                                {{"name", "duel_rating"}, {"value", 9}}};
+    ASSERT_EQ(B().Post("/v1/statistics", {{"statistics", all}}, ta).status, 200);
+    EXPECT_EQ(Board(ta, "statistic=rating")[0]["value"], 7);
+    EXPECT_EQ(Board(ta, "statistic=puzzle_rating")[0]["value"], 8);
+    EXPECT_EQ(Board(ta, "statistic=duel_rating")[0]["value"], 9);
+}
+
 TEST_P(Boards, AtMostAHundredEntries) {
     std::string token;
     for (int i = 0; i < 102; ++i) {
