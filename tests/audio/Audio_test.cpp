@@ -114,9 +114,11 @@ TEST_F(AudioTest, TheListOfPlayedSoundsStaysBoundedInALongGame) {
     AudioSource* s = Source("Choose");
     AudioSource* coin = Source("Coin");
     const std::size_t plays = Audio::kPlayedKept * 3 + 5;
+    // The total counts the whole process, earlier tests included.
+    const std::size_t before = Audio::PlayedTotal();
     for (std::size_t i = 0; i < plays; ++i) s->Play();
     EXPECT_LE(Audio::Played().size(), Audio::kPlayedKept);
-    EXPECT_EQ(Audio::PlayedTotal(), plays);
+    EXPECT_EQ(Audio::PlayedTotal() - before, plays);
 
     // A reader that marked where it stopped sees what came after, also across a drop.
     std::size_t mark = Audio::PlayedTotal();
