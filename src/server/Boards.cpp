@@ -50,7 +50,7 @@ int QueryInt(const Query& query, const char* name, int fallback, int low, int hi
 
 }  // namespace
 
-ApiResponse UpdateStatistics(const Call& call) {
+std::vector<StatisticValue> PostedStatistics(const Call& call) {
     if (const auto other = call.body.find("playerId");
         other != call.body.end() && (!other->is_string() || *other != call.playerId)) {
         throw ApiError{403, "NotAllowed", "a player posts only its own statistics"};
@@ -74,8 +74,7 @@ ApiResponse UpdateStatistics(const Call& call) {
         }
         updates.push_back(StatisticValue{name->get<std::string>(), value->get<std::int32_t>()});
     }
-    call.storage.SetStatistics(call.playerId, updates, call.nowSeconds);
-    return Json(200, nlohmann::json::object());
+    return updates;
 }
 
 ApiResponse GetLeaderboard(const Call& call) {

@@ -2,8 +2,10 @@
 // Each is a function of the call and the storage that returns the answer or throws ApiError.
 #pragma once
 
+#include <exception>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "server/Api.h"
 #include "server/Storage.h"
@@ -20,6 +22,9 @@ struct Call {
 };
 
 [[nodiscard]] ApiResponse Json(int status, const nlohmann::json& body);
+[[nodiscard]] ApiResponse ErrorAnswer(int status, const std::string& code, const std::string& message);
+// The answer for what a handler or the storage threw.
+[[nodiscard]] ApiResponse FailureAnswer(const std::exception_ptr& failure);
 // A required string member of the body, at most `maxBytes` long.
 [[nodiscard]] std::string BodyString(const Call& call, const char* name, std::size_t maxBytes);
 
@@ -31,7 +36,8 @@ struct Call {
 [[nodiscard]] ApiResponse GetUserData(const Call& call);
 [[nodiscard]] ApiResponse GetProfile(const Call& call);
 // Statistics and boards
-[[nodiscard]] ApiResponse UpdateStatistics(const Call& call);
+// The checked values of a post; the service stores them together with other posts.
+[[nodiscard]] std::vector<StatisticValue> PostedStatistics(const Call& call);
 [[nodiscard]] ApiResponse GetLeaderboard(const Call& call);
 // Reports of faulty questions
 [[nodiscard]] ApiResponse AddReport(const Call& call);

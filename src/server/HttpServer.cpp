@@ -1,8 +1,11 @@
 #include "server/HttpServer.h"
 
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/strand.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <condition_variable>
@@ -13,19 +16,40 @@
 
 namespace vorna::server {
 namespace {
-
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
+}  // namespace
+
+// Named, not anonymous: HttpServer::Impl holds the loops.
+namespace serving {
 
 constexpr std::uint64_t kMaxBody = 16 * 1024;
 constexpr std::uint32_t kMaxHeader = 8 * 1024;
 constexpr auto kIdleTimeout = std::chrono::seconds(30);
 
+class Session;
+
+// One thread's event loop and the connections it serves. The requests read in one pass
+// over its ready connections are answered together, so the posts among them take a
+// single turn in the storage, and every answer leaves from this thread: nothing crosses
+// to another thread but the storage's own hand-over.
+struct Loop {
+    Loop(Service& owner, asio::thread_pool& hashing) : service(owner), costly(hashing) {}
+    void Queue(std::shared_ptr<Session> session, ApiRequest request, bool keepAlive);
+    void Answer();
+
+    asio::io_context context{1};
+    Service& service;
+    asio::thread_pool& costly;  // for the requests that would hold the loop up
+    std::vector<ApiRequest> requests;
+    std::vector<std::pair<std::shared_ptr<Session>, bool>> askers;  // and whether to keep the connection
+};
+
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(tcp::socket&& socket, Service& service) : stream_(std::move(socket)), service_(service) {
+    Session(tcp::socket&& socket, Loop& loop) : stream_(std::move(socket)), loop_(loop) {
         beast::error_code ec;
         const auto remote = stream_.socket().remote_endpoint(ec);
         if (!ec) address_ = remote.address().to_string();
@@ -66,10 +90,21 @@ private:
             api.authorization = std::string(it->value());
         }
         api.address = address_;
-        const ApiResponse answer = service_.Handle(api);
-        Send(answer.status, answer.body, answer.retryAfter, request.keep_alive());
+        if (Service::IsCostly(api)) {
+            // Off the loop, so that its other connections go on meanwhile.
+            asio::post(loop_.costly,
+                       [self = shared_from_this(), api = std::move(api), keepAlive = request.keep_alive()] {
+                           ApiResponse answer = self->loop_.service.Handle(api);
+                           asio::post(self->loop_.context, [self, answer = std::move(answer), keepAlive]() mutable {
+                               self->Send(answer.status, std::move(answer.body), answer.retryAfter, keepAlive);
+                           });
+                       });
+            return;
+        }
+        loop_.Queue(shared_from_this(), std::move(api), request.keep_alive());
     }
 
+public:
     void Send(int status, std::string body, int retryAfter, bool keepAlive) {
         response_ = {};
         response_.version(11);
@@ -99,19 +134,39 @@ private:
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     http::response<http::string_body> response_;
-    Service& service_;
+    Loop& loop_;
     std::string address_;
 };
 
-}  // namespace
+void Loop::Queue(std::shared_ptr<Session> session, ApiRequest request, bool keepAlive) {
+    requests.push_back(std::move(request));
+    askers.emplace_back(std::move(session), keepAlive);
+    // Runs after the other connections this pass found ready.
+    if (requests.size() == 1) asio::post(context, [this] { Answer(); });
+}
+
+void Loop::Answer() {
+    auto answering = std::move(askers);
+    std::vector<ApiResponse> answers = service.HandleAll(std::exchange(requests, {}));
+    askers.clear();
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        answering[i].first->Send(answers[i].status, std::move(answers[i].body), answers[i].retryAfter,
+                                 answering[i].second);
+    }
+}
+
+}  // namespace serving
+
+using serving::Loop;
+using serving::Session;
 
 struct HttpServer::Impl {
     Impl(Service& owner, const ListenOptions& options)
-        : service(owner),
-          threadCount(options.threads > 0 ? options.threads
+        : threadCount(options.threads > 0 ? options.threads
                                           : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))),
-          context(threadCount),
-          acceptor(asio::make_strand(context)) {
+          loops(MakeLoops(owner, hashing, threadCount)),
+          acceptor(loops.front()->context),
+          hashing(static_cast<std::size_t>(std::max(1, threadCount / 4))) {
         const tcp::endpoint endpoint(asio::ip::make_address(options.address), options.port);
         acceptor.open(endpoint.protocol());
         acceptor.set_option(asio::socket_base::reuse_address(true));
@@ -119,23 +174,33 @@ struct HttpServer::Impl {
         acceptor.listen(asio::socket_base::max_listen_connections);
     }
 
+    static std::vector<std::unique_ptr<Loop>> MakeLoops(Service& service, asio::thread_pool& hashing, int count) {
+        std::vector<std::unique_ptr<Loop>> made;
+        for (int i = 0; i < count; ++i) made.push_back(std::make_unique<Loop>(service, hashing));
+        return made;
+    }
+
     void Accept() {
-        acceptor.async_accept(asio::make_strand(context), [this](beast::error_code ec, tcp::socket socket) {
+        // Connections are dealt to the loops in turn.
+        Loop& loop = *loops[next++ % loops.size()];
+        acceptor.async_accept(loop.context, [this, &loop](beast::error_code ec, tcp::socket socket) {
             if (ec) {
                 if (ec == asio::error::operation_aborted) return;
             } else {
                 beast::error_code ignored;
                 socket.set_option(tcp::no_delay(true), ignored);
-                std::make_shared<Session>(std::move(socket), service)->Run();
+                std::make_shared<Session>(std::move(socket), loop)->Run();
             }
             Accept();
         });
     }
 
-    Service& service;
     int threadCount;
-    asio::io_context context;
-    tcp::acceptor acceptor;
+    std::vector<std::unique_ptr<Loop>> loops;
+    tcp::acceptor acceptor;  // on the first loop
+    // Gone before the loops: what it still holds refers to their connections.
+    asio::thread_pool hashing;
+    std::size_t next = 0;
     std::vector<std::thread> threads;
     std::mutex mutex;
     std::condition_variable stopped;
@@ -154,8 +219,11 @@ void HttpServer::Start() {
     if (impl_->running) return;
     impl_->running = true;
     impl_->Accept();
-    for (int i = 0; i < impl_->threadCount; ++i) {
-        impl_->threads.emplace_back([this] { impl_->context.run(); });
+    for (auto& loop : impl_->loops) {
+        impl_->threads.emplace_back([&context = loop->context] {
+            auto idle = asio::make_work_guard(context);  // a loop with no connection yet waits for one
+            context.run();
+        });
     }
 }
 
@@ -168,10 +236,12 @@ void HttpServer::Stop() {
     std::vector<std::thread> threads;
     {
         std::lock_guard lock(impl_->mutex);
-        impl_->context.stop();
+        impl_->hashing.stop();
+        for (auto& loop : impl_->loops) loop->context.stop();
         threads = std::move(impl_->threads);
         impl_->running = false;
     }
+    impl_->hashing.join();
     for (auto& thread : threads) thread.join();
     impl_->stopped.notify_all();
 }

@@ -15,6 +15,7 @@ struct Route {
     bool needsSession;
     bool isLogin;  // costs a password hash
     ApiResponse (*handler)(const Call&);
+    std::vector<StatisticValue> (*post)(const Call&) = nullptr;  // instead of handler: values to store
 };
 
 ApiResponse Health(const Call&) { return Json(200, {{"status", "ok"}}); }
@@ -27,17 +28,13 @@ constexpr Route kRoutes[] = {
     {"POST", "/v1/user-data", true, false, SetUserData},
     {"GET", "/v1/user-data", true, false, GetUserData},
     {"GET", "/v1/profile", true, false, GetProfile},
-    {"POST", "/v1/statistics", true, false, UpdateStatistics},
+    {"POST", "/v1/statistics", true, false, nullptr, PostedStatistics},
     {"GET", "/v1/leaderboard", true, false, GetLeaderboard},
     {"POST", "/v1/reports", true, false, AddReport},
     {"POST", "/v1/events", true, false, PostEvents},
 };
 
 constexpr std::size_t kMaxBody = 16 * 1024;
-
-ApiResponse Error(int status, const std::string& code, const std::string& message) {
-    return Json(status, {{"error", code}, {"message", message}});
-}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -91,86 +88,116 @@ std::int64_t Service::NowMs() const {
         .count();
 }
 
-ApiResponse Service::Handle(const ApiRequest& request) {
+bool Service::IsCostly(const ApiRequest& request) {
+    const std::string_view path = std::string_view(request.target).substr(0, request.target.find('?'));
+    for (const Route& route : kRoutes) {
+        if (route.isLogin && path == route.path && request.method == route.method) return true;
+    }
+    return false;
+}
+
+ApiResponse Service::Handle(const ApiRequest& request) { return HandleAll({request})[0]; }
+
+std::vector<ApiResponse> Service::HandleAll(const std::vector<ApiRequest>& requests) {
+    std::vector<ApiResponse> answers(requests.size());
+    std::vector<StatisticsPost> posts;
+    std::vector<std::size_t> answerOfPost;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        StatisticsPost post;
+        try {
+            if (auto answer = Answer(requests[i], &post)) {
+                answers[i] = std::move(*answer);
+                continue;
+            }
+        } catch (...) {
+            answers[i] = FailureAnswer(std::current_exception());
+            continue;
+        }
+        posts.push_back(std::move(post));
+        answerOfPost.push_back(i);
+    }
+    if (posts.empty()) return answers;
+    // One turn in the storage for all of them: under load, many connections post at once.
+    std::vector<std::exception_ptr> errors;
     try {
-        const std::int64_t nowMs = NowMs();
-        int retryAfter = 1;
-        if (!requests_.Allow(request.address, nowMs, &retryAfter)) {
-            ApiResponse response = Error(429, "TooManyRequests", "slow down");
-            response.retryAfter = retryAfter;
-            return response;
-        }
-        const auto question = request.target.find('?');
-        const std::string path = request.target.substr(0, question);
-        const Query query =
-            question == std::string::npos ? Query{} : ParseQuery(std::string_view(request.target).substr(question + 1));
+        errors = storage_.SetStatisticsOfMany(posts);
+    } catch (...) {
+        errors.assign(posts.size(), std::current_exception());
+    }
+    for (std::size_t k = 0; k < posts.size(); ++k) {
+        answers[answerOfPost[k]] = errors[k] ? FailureAnswer(errors[k]) : Json(200, nlohmann::json::object());
+    }
+    return answers;
+}
 
-        const Route* route = nullptr;
-        bool pathKnown = false;
-        for (const Route& candidate : kRoutes) {
-            if (path != candidate.path) continue;
-            pathKnown = true;
-            if (request.method == candidate.method) route = &candidate;
-        }
-        if (!route) {
-            return pathKnown ? Error(405, "MethodNotAllowed", "method not allowed here")
-                             : Error(404, "NotFound", "no such operation");
-        }
-        if (route->isLogin && !logins_.Allow(request.address, nowMs, &retryAfter)) {
-            ApiResponse response = Error(429, "TooManyRequests", "too many login attempts");
-            response.retryAfter = retryAfter;
-            return response;
-        }
+std::optional<ApiResponse> Service::Answer(const ApiRequest& request, StatisticsPost* post) {
+    const std::int64_t nowMs = NowMs();
+    int retryAfter = 1;
+    if (!requests_.Allow(request.address, nowMs, &retryAfter)) {
+        ApiResponse response = ErrorAnswer(429, "TooManyRequests", "slow down");
+        response.retryAfter = retryAfter;
+        return response;
+    }
+    const auto question = request.target.find('?');
+    const std::string path = request.target.substr(0, question);
+    const Query query =
+        question == std::string::npos ? Query{} : ParseQuery(std::string_view(request.target).substr(question + 1));
 
-        nlohmann::json body;
-        if (std::string_view(route->method) == "POST") {
-            if (request.body.size() > kMaxBody) {
-                return Error(413, "BodyTooLarge", "the request body is too large");
-            }
-            body = nlohmann::json::parse(request.body, nullptr, false);
-            if (body.is_discarded() || !body.is_object()) {
-                return Error(400, "MalformedBody", "the body must be a JSON object");
-            }
-        }
+    const Route* route = nullptr;
+    bool pathKnown = false;
+    for (const Route& candidate : kRoutes) {
+        if (path != candidate.path) continue;
+        pathKnown = true;
+        if (request.method == candidate.method) route = &candidate;
+    }
+    if (!route) {
+        return pathKnown ? ErrorAnswer(405, "MethodNotAllowed", "method not allowed here")
+                         : ErrorAnswer(404, "NotFound", "no such operation");
+    }
+    if (route->isLogin && !logins_.Allow(request.address, nowMs, &retryAfter)) {
+        ApiResponse response = ErrorAnswer(429, "TooManyRequests", "too many login attempts");
+        response.retryAfter = retryAfter;
+        return response;
+    }
 
-        Call call{storage_, config_, body, query, {}, nowMs / 1000};
-        if (route->needsSession) {
-            constexpr std::string_view kBearer = "Bearer ";
-            if (request.authorization.empty()) {
-                return Error(401, "NotLoggedIn", "this operation needs a session");
-            }
-            const std::string_view header(request.authorization);
-            const std::string_view token =
-                header.starts_with(kBearer) ? header.substr(kBearer.size()) : std::string_view{};
-            std::optional<std::string> player;
-            if (LooksLikeToken(token)) {
-                const std::string digest = TokenDigest(token);
-                player = sessions_.Find(digest, call.nowSeconds);
-                if (!player) {
-                    if (const auto session = storage_.FindSession(digest, call.nowSeconds)) {
-                        sessions_.Remember(digest, *session);
-                        player = session->playerId;
-                    }
+    nlohmann::json body;
+    if (std::string_view(route->method) == "POST") {
+        if (request.body.size() > kMaxBody) {
+            return ErrorAnswer(413, "BodyTooLarge", "the request body is too large");
+        }
+        body = nlohmann::json::parse(request.body, nullptr, false);
+        if (body.is_discarded() || !body.is_object()) {
+            return ErrorAnswer(400, "MalformedBody", "the body must be a JSON object");
+        }
+    }
+
+    Call call{storage_, config_, body, query, {}, nowMs / 1000};
+    if (route->needsSession) {
+        constexpr std::string_view kBearer = "Bearer ";
+        if (request.authorization.empty()) {
+            return ErrorAnswer(401, "NotLoggedIn", "this operation needs a session");
+        }
+        const std::string_view header(request.authorization);
+        const std::string_view token = header.starts_with(kBearer) ? header.substr(kBearer.size()) : std::string_view{};
+        std::optional<std::string> player;
+        if (LooksLikeToken(token)) {
+            const std::string digest = TokenDigest(token);
+            player = sessions_.Find(digest, call.nowSeconds);
+            if (!player) {
+                if (const auto session = storage_.FindSession(digest, call.nowSeconds)) {
+                    sessions_.Remember(digest, *session);
+                    player = session->playerId;
                 }
             }
-            if (!player) return Error(401, "InvalidSession", "the session is unknown or expired");
-            call.playerId = *player;
         }
-        return route->handler(call);
-    } catch (const ApiError& error) {
-        return Error(error.status, error.code, error.message);
-    } catch (const StorageBusy& error) {
-        std::fprintf(stderr, "vorna-server: storage busy: %s\n", error.what());
-        ApiResponse response = Error(503, "StorageBusy", "the database is busy; try again");
-        response.retryAfter = 1;
-        return response;
-    } catch (const StorageError& error) {
-        std::fprintf(stderr, "vorna-server: storage: %s\n", error.what());
-        return Error(503, "StorageUnavailable", "the database is not available");
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "vorna-server: %s\n", error.what());
-        return Error(500, "InternalError", "the request could not be served");
+        if (!player) return ErrorAnswer(401, "InvalidSession", "the session is unknown or expired");
+        call.playerId = *player;
     }
+    if (route->post) {
+        *post = StatisticsPost{call.playerId, route->post(call), call.nowSeconds};
+        return std::nullopt;
+    }
+    return route->handler(call);
 }
 
 }  // namespace vorna::server

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "server/Api.h"
 #include "server/RateLimiter.h"
@@ -16,9 +18,16 @@ public:
     Service(Storage& storage, ServiceConfig config);
     // Never throws.
     [[nodiscard]] ApiResponse Handle(const ApiRequest& request);
+    // Registration and login: each costs a password hash, tens of milliseconds.
+    [[nodiscard]] static bool IsCostly(const ApiRequest& request);
+    // The answers in order; posted statistics among them are stored in one go.
+    [[nodiscard]] std::vector<ApiResponse> HandleAll(const std::vector<ApiRequest>& requests);
     [[nodiscard]] std::int64_t NowMs() const;
 
 private:
+    // The answer, or none when the request is a post whose values are now in `post`.
+    std::optional<ApiResponse> Answer(const ApiRequest& request, StatisticsPost* post);
+
     Storage& storage_;
     ServiceConfig config_;
     RateLimiter requests_;

@@ -26,6 +26,8 @@ constexpr int kCheckpointFrames = 1000;
 constexpr int kRestartFrames = 65536;
 constexpr int kRestartLeft = 256;
 constexpr int kIdleTruncateFrames = 4000;
+// How long one thread keeps committing others' posts after its own.
+constexpr std::chrono::microseconds kWriterTurn{500};
 }  // namespace
 
 struct SqliteStorage::Connection {
@@ -160,12 +162,17 @@ private:
     Connection& connection_;
 };
 
+// One call's posts: its thread sleeps on `state` alone, so the posters wake in parallel.
+struct SqliteStorage::Poster {
+    enum State { kWaiting, kDone, kWrite };
+    std::atomic<int> state{kWaiting};
+    std::size_t remaining = 0;  // posts not yet committed; changed by the writing thread
+};
+
 struct SqliteStorage::PendingStatistic {
-    std::string playerId;
-    std::vector<StatisticValue> values;
-    std::int64_t now;
-    std::exception_ptr error;       // set before done
-    std::atomic<bool> done{false};  // each caller sleeps on its own, so they wake in parallel
+    StatisticsPost post;
+    std::shared_ptr<Poster> poster;
+    std::exception_ptr error;  // set before the poster is told
 };
 
 SqliteStorage::SqliteStorage(const std::filesystem::path& file, std::chrono::milliseconds lockWait)
@@ -406,31 +413,50 @@ void SqliteStorage::SetStatistic(const std::string& playerId, const std::string&
 
 void SqliteStorage::SetStatistics(const std::string& playerId, const std::vector<StatisticValue>& values,
                                   std::int64_t now) {
-    auto mine = std::make_shared<PendingStatistic>();
-    mine->playerId = playerId;
-    mine->values = values;
-    mine->now = now;
+    const auto errors = SetStatisticsOfMany({StatisticsPost{playerId, values, now}});
+    if (errors[0]) std::rethrow_exception(errors[0]);
+}
+
+std::vector<std::exception_ptr> SqliteStorage::SetStatisticsOfMany(const std::vector<StatisticsPost>& posts) {
+    if (posts.empty()) return {};
+    auto poster = std::make_shared<Poster>();
+    poster->remaining = posts.size();
+    std::vector<std::shared_ptr<PendingStatistic>> mine;
+    for (const StatisticsPost& post : posts) mine.push_back(std::make_shared<PendingStatistic>(post, poster, nullptr));
+    bool write = false;
     {
-        std::unique_lock lock(pendingMutex_);
-        pending_.push_back(mine);
-        if (writing_) {
-            // The thread writing now takes this one along before it stops.
-            lock.unlock();
-            mine->done.wait(false);
-            if (mine->error) std::rethrow_exception(mine->error);
-            return;
-        }
+        std::lock_guard lock(pendingMutex_);
+        pending_.insert(pending_.end(), mine.begin(), mine.end());
+        write = !writing_;
         writing_ = true;
     }
-    // This thread writes until nothing is queued: whatever is posted while one batch is
-    // committed goes into the next, and each caller returns only after its commit.
+    // The thread writing now takes these along, or hands its turn to this one.
+    if (!write) poster->state.wait(Poster::kWaiting);
+    if (write || poster->state == Poster::kWrite) WriteTurn(*poster);
+    std::vector<std::exception_ptr> errors;
+    for (const auto& item : mine) errors.push_back(item->error);
+    return errors;
+}
+
+void SqliteStorage::WriteTurn(Poster& poster) {
+    // Batch after batch: whatever is posted while one is committed goes into the next.
+    // Once its own posts are in and its turn is over, this thread hands the rest to the
+    // thread of the oldest post queued, so the connections it serves do not wait behind
+    // everyone else's posts.
+    const auto turnEnd = std::chrono::steady_clock::now() + kWriterTurn;
     std::vector<std::shared_ptr<PendingStatistic>> batch;
     for (;;) {
         {
             std::lock_guard lock(pendingMutex_);
             if (pending_.empty()) {
                 writing_ = false;
-                break;
+                return;
+            }
+            if (poster.remaining == 0 && std::chrono::steady_clock::now() >= turnEnd) {
+                Poster& next = *pending_.front()->poster;
+                next.state = Poster::kWrite;
+                next.state.notify_one();
+                return;
             }
             batch.swap(pending_);
         }
@@ -441,12 +467,14 @@ void SqliteStorage::SetStatistics(const std::string& playerId, const std::vector
             for (const auto& item : batch) item->error = std::current_exception();
         }
         for (const auto& item : batch) {
-            item->done = true;
-            item->done.notify_one();
+            Poster& owner = *item->poster;
+            if (--owner.remaining == 0 && &owner != &poster) {
+                owner.state = Poster::kDone;
+                owner.state.notify_one();
+            }
         }
         batch.clear();
     }
-    if (mine->error) std::rethrow_exception(mine->error);
 }
 
 void SqliteStorage::WriteStatistics(const std::vector<std::shared_ptr<PendingStatistic>>& batch) {
@@ -455,12 +483,12 @@ void SqliteStorage::WriteStatistics(const std::vector<std::shared_ptr<PendingSta
         "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
         "updated_at = excluded.updated_at WHERE statistics.value <> excluded.value";
     const auto write = [&](Connection& connection, const PendingStatistic& item) {
-        for (const StatisticValue& value : item.values) {
+        for (const StatisticValue& value : item.post.values) {
             Query(connection, kUpsert)
-                .Bind(item.playerId)
+                .Bind(item.post.playerId)
                 .Bind(value.name)
                 .Bind(std::int64_t{value.value})
-                .Bind(item.now)
+                .Bind(item.post.now)
                 .Run();
         }
     };

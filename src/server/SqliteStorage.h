@@ -52,6 +52,7 @@ public:
                       std::int64_t now) override;
     void SetStatistics(const std::string& playerId, const std::vector<StatisticValue>& values,
                        std::int64_t now) override;
+    std::vector<std::exception_ptr> SetStatisticsOfMany(const std::vector<StatisticsPost>& posts) override;
     std::vector<BoardEntry> Board(const std::string& statistic, int start, int count) override;
     void AddReport(const std::string& playerId, const std::string& car, const std::string& reason,
                    std::int64_t now) override;
@@ -66,6 +67,9 @@ private:
     class Lease;
     class WriteLease;
     struct PendingStatistic;
+    struct Poster;
+    // Commits what is queued until the poster's own posts are in and its turn is over.
+    void WriteTurn(Poster& poster);
     std::unique_ptr<Connection> Open();
     void Checkpoints(std::stop_token stop);
     // SQLite's callbacks: after each commit, with the log's length; while a lock is held

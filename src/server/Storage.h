@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -75,6 +76,12 @@ struct StatisticValue {
     std::int32_t value = 0;
 };
 
+struct StatisticsPost {
+    std::string playerId;
+    std::vector<StatisticValue> values;
+    std::int64_t now = 0;
+};
+
 struct UserDatum {
     std::string value;
     bool isPublic = false;
@@ -108,6 +115,19 @@ public:
     // write them with others'.
     virtual void SetStatistics(const std::string& playerId, const std::vector<StatisticValue>& values,
                                std::int64_t now) = 0;
+    // Several players' posts at once, each all or none: what went wrong with each, or null.
+    [[nodiscard]] virtual std::vector<std::exception_ptr> SetStatisticsOfMany(
+        const std::vector<StatisticsPost>& posts) {
+        std::vector<std::exception_ptr> errors(posts.size());
+        for (std::size_t i = 0; i < posts.size(); ++i) {
+            try {
+                SetStatistics(posts[i].playerId, posts[i].values, posts[i].now);
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        }
+        return errors;
+    }
     // Highest value first; equal values in the order they were reached.
     [[nodiscard]] virtual std::vector<BoardEntry> Board(const std::string& statistic, int start, int count) = 0;
 

@@ -74,6 +74,44 @@ TEST_P(Boards, OnePostCarriesAllThreeBoards) {
     EXPECT_EQ(Board(ta, "statistic=duel_rating")[0]["value"], 9);
 }
 
+// Answers come back in the order asked, and the posts among them are stored together:
+// one bad post fails alone.
+TEST_P(Boards, RequestsAnsweredTogetherKeepTheirOrder) {
+    const auto [a, ta] = B().NewPlayer("a@auto.example");
+    const auto [b, tb] = B().NewPlayer("b@auto.example");
+    ASSERT_TRUE(B().Store().CreateAccount("gone", "gone@auto.example", "x", "", 0));
+    const auto post = [](const std::string& token, int value) {
+        return ApiRequest{"POST", "/v1/statistics",
+                          R"({"statistics":[{"name":"rating","value":)" + std::to_string(value) + "}]}",
+                          "Bearer " + token, "127.0.0.1"};
+    };
+    Service service(B().Store(), TestConfig());
+    const auto answers = service.HandleAll({post(ta, 5), post("not-a-token", 6), post(tb, 7),
+                                            ApiRequest{"GET", "/v1/profile", {}, "Bearer " + ta, "127.0.0.1"}});
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_EQ(answers[0].status, 200);
+    EXPECT_EQ(answers[1].status, 401);
+    EXPECT_EQ(answers[2].status, 200);
+    EXPECT_EQ(answers[3].status, 200);
+    EXPECT_NE(answers[3].body.find(a), std::string::npos);
+    const auto entries = Board(ta, "statistic=rating");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0]["value"], 7);
+    EXPECT_EQ(entries[1]["value"], 5);
+
+    // In the storage: a post for a player who does not exist fails alone.
+    const auto errors = B().Store().SetStatisticsOfMany({{a, {{"rating", 8}, {"duel_rating", 1}}, 0},
+                                                         {"ghost", {{"rating", 9}}, 0},
+                                                         {"gone", {{"rating", 3}}, 0}});
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_FALSE(errors[0]);
+    EXPECT_TRUE(errors[1]);
+    EXPECT_FALSE(errors[2]);
+    EXPECT_EQ(Board(ta, "statistic=rating").size(), 3u);
+    EXPECT_EQ(Board(ta, "statistic=rating")[0]["value"], 8);
+    EXPECT_EQ(Board(ta, "statistic=duel_rating")[0]["value"], 1);
+}
+
 TEST_P(Boards, AtMostAHundredEntries) {
     std::string token;
     for (int i = 0; i < 102; ++i) {
