@@ -6,7 +6,8 @@
 // into the work before the present (the program's own) and the present (the driver's). Then the
 // idle menu's share of one core and the window's resident memory beside a minimal SDL
 // program opening the same window (and one that also draws two triangles, which pages in the
-// driver's shader compiler), at 540x960 and 1080x1920, each in a child process of this run.
+// driver's shader compiler), at 540x960 and 1080x1920, each in a child process of this run;
+// the game's gap over the minimal window is also split into anonymous memory and file pages.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
