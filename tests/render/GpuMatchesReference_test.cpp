@@ -136,7 +136,8 @@ void Keep(const fs::path& file, const Framebuffer& reference, const std::vector<
     Renderer::SavePng(both, file, nullptr);
 }
 
-void ExpectSame(Gpu& gpu, Renderer& reference, const World& world, const std::string& what) {
+// `settled`: the screen also stands still and is drawn again.
+void ExpectSame(Gpu& gpu, Renderer& reference, const World& world, const std::string& what, bool settled = true) {
     for (const Size& s : kSizes) {
         DrawList list;
         reference.builder().Build(world, s.width, s.height, list);
@@ -144,14 +145,23 @@ void ExpectSame(Gpu& gpu, Renderer& reference, const World& world, const std::st
         ref.Resize(s.width, s.height);
         reference.Submit(list, ref);
         const std::vector<std::uint8_t> px = gpu.Draw(list);
+        // Standing still, the screen's text moves onto shared sheets: drawn again from
+        // there, nothing may change.
+        Difference packed;
+        if (settled) {
+            gpu.renderer().Settled(list);
+            packed = Compare(px, gpu.Draw(list));
+        }
         reference.builder().EndFrame();
         const Difference d = Compare(ref.rgba, px);
         const std::string name = what + " at " + std::to_string(s.width) + "x" + std::to_string(s.height);
         const bool ok = d.mean < 1.5 && d.farShare < 0.001;
         EXPECT_TRUE(ok) << name << ": mean difference " << d.mean << ", " << d.farShare * 100
                         << " % of pixels off by more than " << kFar << ", worst " << d.worst;
+        EXPECT_LE(packed.worst, 2) << name << ": drawn again once settled, mean difference " << packed.mean;
         if (std::getenv("VORNA_KEEP_RENDERS"))
-            std::printf("%s: mean %.3f, far %.4f %%, worst %d\n", name.c_str(), d.mean, d.farShare * 100, d.worst);
+            std::printf("%s: mean %.3f, far %.4f %%, worst %d; settled: worst %d\n", name.c_str(), d.mean,
+                        d.farShare * 100, d.worst, packed.worst);
         if (!ok || std::getenv("VORNA_KEEP_RENDERS")) {
             std::string file = name;
             for (char& c : file)
@@ -182,7 +192,7 @@ TEST_P(GpuMatchesReference, EveryScene) {
         // Settled, and caught mid-fade too: both are screens a player sees.
         h.Frames(6);
         Renderer reference;
-        ExpectSame(gpu, reference, h.world(), scene + " arriving");
+        ExpectSame(gpu, reference, h.world(), scene + " arriving", false);
         h.Wait(3);
         ExpectSame(gpu, reference, h.world(), scene + " settled");
     }
