@@ -311,6 +311,31 @@ TEST_P(GpuMatchesReference, PixelsLetGoOnceUploadedComeBackUnchanged) {
     fs::remove(file);
 }
 
+// Text that changed before the screen settled is not kept on the GPU: with no frames
+// drawn to age it out, it would stay for as long as the screen stands still.
+TEST_P(GpuMatchesReference, ASettledScreenKeepsOnlyTheTexturesItShows) {
+    Gpu gpu(GetParam());
+    if (!gpu) GTEST_SKIP() << "GPU drawing not available: " << gpu.why();
+    scenekit::Scene s;
+    Text* count = s.AddText("Count", {540, 960}, {900, 200}, "0", 90);
+    s.AddText("Title", {540, 1400}, {900, 200}, "Coins", 90);
+    s.Install();
+    DrawList list;
+    for (int i = 0; i <= 30; ++i) {
+        count->text = std::to_string(i * 37);
+        s.renderer.builder().Build(s.world, 540, 960, list);
+        gpu.Draw(list);
+        s.renderer.builder().EndFrame();
+    }
+    const std::size_t counting = gpu.renderer().textureBytes();
+    s.renderer.builder().Build(s.world, 540, 960, list);
+    const std::vector<std::uint8_t> shown = gpu.Draw(list);
+    gpu.renderer().Settled(list);
+    EXPECT_LT(gpu.renderer().textureBytes(), counting / 2) << "the counted-up numbers went";
+    EXPECT_LE(Compare(shown, gpu.Draw(list)).worst, 2) << "and what shows is unchanged";
+    s.renderer.builder().EndFrame();
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, GpuMatchesReference, ::testing::Values("opengl", "opengles2"),
                          [](const auto& p) { return std::string(p.param); });
 

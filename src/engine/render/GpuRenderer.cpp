@@ -463,10 +463,14 @@ struct GpuRenderer::Impl {
             int x, y;
         };
         std::vector<Place> at(loose.size());
+        // One row when the blocks fit on it, else rows as wide as a sheet gets.
+        int width = 0;
+        for (const Entry& e : loose) width += e.image->width + 2;
+        width = std::min(width, kSheetWidth);
         int x = 0, y = 0, row = 0;
         for (std::size_t i = 0; i < loose.size(); ++i) {
             const int w = loose[i].image->width + 2, h = loose[i].image->height + 2;
-            if (x + w > kSheetWidth) {
+            if (x + w > width) {
                 y += row;
                 x = row = 0;
             }
@@ -475,26 +479,27 @@ struct GpuRenderer::Impl {
             row = std::max(row, h);
         }
         const int height = y + row;
-        std::vector<std::uint32_t> px(static_cast<std::size_t>(kSheetWidth) * static_cast<std::size_t>(height), 0);
+        std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
         for (std::size_t i = 0; i < loose.size(); ++i) {
             const AlphaImage& a = *loose[i].image;
             for (int r = -1; r <= a.height; ++r) {
                 const std::size_t from =
                     static_cast<std::size_t>(std::clamp(r, 0, a.height - 1)) * static_cast<std::size_t>(a.width);
-                std::uint32_t* out = px.data() + static_cast<std::size_t>(at[i].y + 1 + r) * kSheetWidth +
+                std::uint32_t* out = px.data() +
+                                     static_cast<std::size_t>(at[i].y + 1 + r) * static_cast<std::size_t>(width) +
                                      static_cast<std::size_t>(at[i].x);
                 for (int c = -1; c <= a.width; ++c)
                     out[c + 1] = a.alpha[from + static_cast<std::size_t>(std::clamp(c, 0, a.width - 1))] * 0x01010101u;
             }
         }
         std::size_t size = 0;
-        SDL_Texture* sheet = Upload(kSheetWidth, height, px.data(), kSheetWidth * 4, size);
+        SDL_Texture* sheet = Upload(width, height, px.data(), width * 4, size);
         if (!sheet) return;
         std::size_t index = 0;
         while (index < sheets.size() && sheets[index].texture) ++index;
         if (index == sheets.size()) sheets.emplace_back();
         sheets[index] = {sheet, size, static_cast<int>(loose.size())};
-        const float sw = static_cast<float>(kSheetWidth), sh = static_cast<float>(height);
+        const float sw = static_cast<float>(width), sh = static_cast<float>(height);
         for (std::size_t i = 0; i < loose.size(); ++i) {
             Cached& c = *loose[i].cached;
             SDL_DestroyTexture(c.texture);
