@@ -145,8 +145,8 @@ void ExpectSame(Gpu& gpu, Renderer& reference, const World& world, const std::st
         ref.Resize(s.width, s.height);
         reference.Submit(list, ref);
         const std::vector<std::uint8_t> px = gpu.Draw(list);
-        // Standing still, the screen's text moves onto shared sheets: drawn again from
-        // there, nothing may change.
+        // Standing still, the screen lets go of what it does not show and of decoded
+        // pixels: drawn again, nothing may change.
         Difference packed;
         if (settled) {
             gpu.renderer().Settled(list);

@@ -25,9 +25,6 @@ constexpr std::uint64_t kKeepFrames = 120;
 // screen settles): a zoom would otherwise decode it again for every level it passes.
 constexpr std::uint64_t kPixelFrames = 60;
 constexpr std::size_t kBudget = 160u << 20;
-// The driver keeps tens of kilobytes of state for every texture it has drawn from,
-// whatever its size; a settled screen's text goes onto shared sheets of this width.
-constexpr int kSheetWidth = 1024;
 
 // Everything is premultiplied, as in the reference renderer.
 SDL_BlendMode Premultiplied() {
@@ -72,17 +69,7 @@ struct GpuRenderer::Impl {
         SDL_Texture* texture = nullptr;
         std::size_t bytes = 0;
         std::uint64_t lastUse = 0;
-        int sheet = -1;  // text on a shared sheet: its index, and where on it
-        SDL_FRect uv{};  // the block's texels inside the sheet, in the sheet's 0..1
     };
-    // Sheets of text blocks packed when the screen settled; one goes with its last block.
-    struct Sheet {
-        SDL_Texture* texture = nullptr;
-        std::size_t bytes = 0;
-        int blocks = 0;
-    };
-    std::vector<Sheet> sheets;
-    const SDL_FRect* uvRect = nullptr;  // for the geometry drawn now: sheet coordinates
     struct PictureKey {
         std::uint64_t id, version;
         int level;
@@ -156,11 +143,7 @@ struct GpuRenderer::Impl {
 
     void DropAll() {
         for (auto& [k, c] : pictures) SDL_DestroyTexture(c.texture);
-        for (auto& [k, c] : texts)
-            if (c.sheet < 0) SDL_DestroyTexture(c.texture);
-        for (Sheet& sh : sheets)
-            if (sh.texture) SDL_DestroyTexture(sh.texture);
-        sheets.clear();
+        for (auto& [k, c] : texts) SDL_DestroyTexture(c.texture);
         pictures.clear();
         texts.clear();
         holding.clear();
@@ -229,9 +212,9 @@ struct GpuRenderer::Impl {
     bool released = false;  // since the screen last settled
     bool ReleasePixels(const DrawList& list) {
         // What the settled screen does not show (text that counted up, a background
-        // changed, a popup gone) goes now: no frame is drawn to age it out.
-        Sweep(1);
-        PackText(list);
+        // changed, a popup gone) goes now: no frame is drawn to age it out, and the
+        // driver keeps tens of kilobytes for every texture it has drawn from.
+        if (Sweep(1)) released = true;
         // A settled screen with no layered mask needs no layers (a popup with one opens them again).
         if (!layers.empty() && layerUse + 1 < frame) DropLayers();
         for (const DrawItem& it : list.items) {
@@ -264,13 +247,7 @@ struct GpuRenderer::Impl {
             }
         }
         c.lastUse = frame;
-        if (c.sheet >= 0) uvRect = &c.uv;
         return c.texture;
-    }
-
-    SDL_FPoint Uv(float u, float v) const {
-        if (!uvRect) return {u, v};
-        return {uvRect->x + u * uvRect->w, uvRect->y + v * uvRect->h};
     }
 
     void Geometry(SDL_Texture* texture, Color color) {
@@ -284,7 +261,7 @@ struct GpuRenderer::Impl {
                            {Byte(color.r * k), Byte(color.g * k), Byte(color.b * k), Byte(k)},
                            // SDL refuses coordinates outside the texture; the edge ramp
                            // half a pixel beyond it samples the edge texels, as clamping does.
-                           Uv(std::clamp(m.u, 0.f, 1.f), std::clamp(m.v, 0.f, 1.f))};
+                           {std::clamp(m.u, 0.f, 1.f), std::clamp(m.v, 0.f, 1.f)}};
         }
         SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), mesh.indices.data(),
                            static_cast<int>(mesh.indices.size()));
@@ -294,7 +271,6 @@ struct GpuRenderer::Impl {
         mesh.Clear();
         AppendQuadMesh(it.quad, it.kind == DrawItem::Kind::Sliced ? &it.slice : nullptr, mesh);
         Geometry(texture, color);
-        uvRect = nullptr;
     }
 
     // Wholly outside its clip (a sheet parked beside the canvas, a row scrolled away): not
@@ -426,92 +402,6 @@ struct GpuRenderer::Impl {
         SDL_RenderCopy(renderer, l.content, &inLayer, &below);
     }
 
-    void ReleaseFromSheet(int index) {
-        Sheet& sh = sheets[static_cast<std::size_t>(index)];
-        if (--sh.blocks > 0) return;
-        SDL_DestroyTexture(sh.texture);
-        bytes -= sh.bytes;
-        sh = {};
-    }
-
-    // The text of a settled screen, each block on its own texture so far, goes onto a
-    // shared sheet: rows of blocks, each with its edge texels repeated around it, so
-    // sampling at a block's edge gives what its own texture, clamped, gave.
-    void PackText(const DrawList& list) {
-        struct Entry {
-            std::uint64_t key;
-            Cached* cached;
-            const AlphaImage* image;
-        };
-        std::vector<Entry> loose;
-        for (const DrawItem& it : list.items) {
-            if (it.kind != DrawItem::Kind::Glyphs || !it.text) continue;
-            const std::uint64_t key = it.textId * 2 + (it.outline ? 1 : 0);
-            auto found = texts.find(key);
-            if (found == texts.end() || found->second.sheet >= 0 || !found->second.texture) continue;
-            if (std::any_of(loose.begin(), loose.end(), [&](const Entry& e) { return e.key == key; })) continue;
-            const AlphaImage& a = it.outline ? it.text->outline : it.text->fill;
-            if (a.width + 2 > kSheetWidth || a.width <= 0 || a.height <= 0 ||
-                a.alpha.size() < static_cast<std::size_t>(a.width) * static_cast<std::size_t>(a.height))
-                continue;
-            loose.push_back({key, &found->second, &a});
-        }
-        if (loose.size() < 2) return;
-        std::sort(loose.begin(), loose.end(),
-                  [](const Entry& a, const Entry& b) { return a.image->height > b.image->height; });
-        struct Place {
-            int x, y;
-        };
-        std::vector<Place> at(loose.size());
-        // One row when the blocks fit on it, else rows as wide as a sheet gets.
-        int width = 0;
-        for (const Entry& e : loose) width += e.image->width + 2;
-        width = std::min(width, kSheetWidth);
-        int x = 0, y = 0, row = 0;
-        for (std::size_t i = 0; i < loose.size(); ++i) {
-            const int w = loose[i].image->width + 2, h = loose[i].image->height + 2;
-            if (x + w > width) {
-                y += row;
-                x = row = 0;
-            }
-            at[i] = {x, y};
-            x += w;
-            row = std::max(row, h);
-        }
-        const int height = y + row;
-        std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-        for (std::size_t i = 0; i < loose.size(); ++i) {
-            const AlphaImage& a = *loose[i].image;
-            for (int r = -1; r <= a.height; ++r) {
-                const std::size_t from =
-                    static_cast<std::size_t>(std::clamp(r, 0, a.height - 1)) * static_cast<std::size_t>(a.width);
-                std::uint32_t* out = px.data() +
-                                     static_cast<std::size_t>(at[i].y + 1 + r) * static_cast<std::size_t>(width) +
-                                     static_cast<std::size_t>(at[i].x);
-                for (int c = -1; c <= a.width; ++c)
-                    out[c + 1] = a.alpha[from + static_cast<std::size_t>(std::clamp(c, 0, a.width - 1))] * 0x01010101u;
-            }
-        }
-        std::size_t size = 0;
-        SDL_Texture* sheet = Upload(width, height, px.data(), width * 4, size);
-        if (!sheet) return;
-        std::size_t index = 0;
-        while (index < sheets.size() && sheets[index].texture) ++index;
-        if (index == sheets.size()) sheets.emplace_back();
-        sheets[index] = {sheet, size, static_cast<int>(loose.size())};
-        const float sw = static_cast<float>(width), sh = static_cast<float>(height);
-        for (std::size_t i = 0; i < loose.size(); ++i) {
-            Cached& c = *loose[i].cached;
-            SDL_DestroyTexture(c.texture);
-            bytes -= c.bytes;
-            c.texture = sheet;
-            c.bytes = 0;
-            c.sheet = static_cast<int>(index);
-            c.uv = {static_cast<float>(at[i].x + 1) / sw, static_cast<float>(at[i].y + 1) / sh,
-                    static_cast<float>(loose[i].image->width) / sw, static_cast<float>(loose[i].image->height) / sh};
-        }
-    }
-
     void EndFrame() {
         Sweep(bytes > kBudget ? 0 : kKeepFrames);
         if (!layers.empty() && frame - layerUse > kKeepFrames) DropLayers();
@@ -521,11 +411,13 @@ struct GpuRenderer::Impl {
         ++frame;
     }
 
-    // Textures not drawn in the last `keep` frames go.
-    void Sweep(std::uint64_t keep) {
+    // Textures not drawn in the last `keep` frames go; true if any went.
+    bool Sweep(std::uint64_t keep) {
+        bool any = false;
         auto sweep = [&](auto& map) {
             for (auto it = map.begin(); it != map.end();) {
                 if (frame - it->second.lastUse > keep) {
+                    any = true;
                     SDL_DestroyTexture(it->second.texture);
                     bytes -= it->second.bytes;
                     it = map.erase(it);
@@ -535,20 +427,8 @@ struct GpuRenderer::Impl {
             }
         };
         sweep(pictures);
-        for (auto it = texts.begin(); it != texts.end();) {
-            Cached& c = it->second;
-            if (frame - c.lastUse <= keep) {
-                ++it;
-                continue;
-            }
-            if (c.sheet < 0) {
-                SDL_DestroyTexture(c.texture);
-                bytes -= c.bytes;
-            } else {
-                ReleaseFromSheet(c.sheet);
-            }
-            it = texts.erase(it);
-        }
+        sweep(texts);
+        return any;
     }
 };
 
