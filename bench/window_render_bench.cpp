@@ -6,7 +6,8 @@
 // into the work before the present (the program's own) and the present (the driver's). Then the
 // idle menu's share of one core and the window's resident memory beside a minimal SDL
 // program opening the same window (and one that also draws two triangles, which pages in the
-// driver's shader compiler), at 540x960 and 1080x1920, each in a child process of this run.
+// driver's shader compiler), at 540x960 and 1080x1920, each in a child process of this run;
+// the game's gap over the minimal window is also split into anonymous memory and file pages.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -49,6 +50,16 @@ long ResidentKb() {
     std::string line;
     while (std::getline(in, line))
         if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+// Of the resident memory, what is anonymous (heap, stacks, the driver's textures); the rest
+// is mostly the code and data pages of the libraries, read from their files.
+long AnonymousKb() {
+    std::ifstream in("/proc/self/smaps_rollup");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("Anonymous:", 0) == 0) return std::strtol(line.c_str() + 10, nullptr, 10);
     return -1;
 }
 
@@ -113,7 +124,7 @@ void ReportLater(const char* what) {
         std::this_thread::sleep_for(std::chrono::duration<double>(kMeasure));
         const double share = (CpuSeconds() - c0) / kMeasure;
         const double mainShare = (MainThreadCpuSeconds() - m0) / kMeasure;
-        std::printf("%s cpu %.4f rss %ld main %.4f\n", what, share, ResidentKb(), mainShare);
+        std::printf("%s cpu %.4f rss %ld main %.4f anon %ld\n", what, share, ResidentKb(), mainShare, AnonymousKb());
         std::fflush(stdout);
         SDL_Event e{};
         e.type = SDL_QUIT;
@@ -467,23 +478,25 @@ void BM_IdleMenuAndMemory(benchmark::State& state) {
         return;
     }
     const int width = static_cast<int>(state.range(0));
-    auto run = [width](const char* child, double& cpu, long& rss, double& main) {
+    auto run = [width](const char* child, double& cpu, long& rss, double& main, long& anon) {
         const std::string cmd = std::string("VORNA_BENCH_CHILD=") + child +
                                 " VORNA_BENCH_WIDTH=" + std::to_string(width) + " /proc/" + std::to_string(getpid()) +
                                 "/exe";
         FILE* p = popen(cmd.c_str(), "r");
         char what[32] = {};
-        const bool ok = p && std::fscanf(p, "%31s cpu %lf rss %ld main %lf", what, &cpu, &rss, &main) == 4;
+        const bool ok =
+            p && std::fscanf(p, "%31s cpu %lf rss %ld main %lf anon %ld", what, &cpu, &rss, &main, &anon) == 5;
         if (p) pclose(p);
         return ok;
     };
     for (auto _ : state) {
         double gameCpu = 0, minimalCpu = 0, gameMain = 0, minimalMain = 0;
-        long gameRss = 0, minimalRss = 0;
+        long gameRss = 0, minimalRss = 0, gameAnon = 0, minimalAnon = 0;
         double drawingCpu = 0, drawingMain = 0;
-        long drawingRss = 0;
-        if (!run("game", gameCpu, gameRss, gameMain) || !run("minimal", minimalCpu, minimalRss, minimalMain) ||
-            !run("drawing", drawingCpu, drawingRss, drawingMain)) {
+        long drawingRss = 0, drawingAnon = 0;
+        if (!run("game", gameCpu, gameRss, gameMain, gameAnon) ||
+            !run("minimal", minimalCpu, minimalRss, minimalMain, minimalAnon) ||
+            !run("drawing", drawingCpu, drawingRss, drawingMain, drawingAnon)) {
             state.SkipWithError("a child window did not report");
             return;
         }
@@ -496,6 +509,10 @@ void BM_IdleMenuAndMemory(benchmark::State& state) {
         state.counters["game_rss_mb"] = static_cast<double>(gameRss) / 1024;
         state.counters["minimal_rss_mb"] = static_cast<double>(minimalRss) / 1024;
         state.counters["rss_over_mb"] = static_cast<double>(gameRss - minimalRss) / 1024;
+        // The same gap split: anonymous memory, and pages of files (the libraries' code).
+        state.counters["anon_over_mb"] = static_cast<double>(gameAnon - minimalAnon) / 1024;
+        state.counters["file_over_mb"] = static_cast<double>((gameRss - gameAnon) - (minimalRss - minimalAnon)) / 1024;
+        state.counters["drawing_anon_mb"] = static_cast<double>(drawingAnon) / 1024;
     }
 }
 BENCHMARK(BM_IdleMenuAndMemory)->Arg(540)->Arg(1080)->ArgName("width")->Iterations(1)->Unit(benchmark::kSecond);

@@ -330,6 +330,7 @@ TEST_F(MixerTest, DestroyingAPlayingSourceFreesItsChannel) {
 TEST_F(MixerTest, SamplesAreDecodedOnFirstPlayAndComeBackAfterTheyWent) {
     AudioSource* a = Source("Coin");
     EXPECT_FALSE(a->clip.data()->decoded());
+    EXPECT_EQ(a->clip.data()->pcm.capacity(), 0u) << "the memory of the samples read for the length is given back";
     EXPECT_NEAR(a->clip.data()->seconds, 0.2, 1e-3) << "the length is known from loading";
     a->Play();
     EXPECT_TRUE(a->isPlaying());
@@ -347,6 +348,7 @@ TEST_F(MixerTest, SamplesAreDecodedOnFirstPlayAndComeBackAfterTheyWent) {
     EXPECT_TRUE(again->isPlaying());
     EXPECT_EQ(Mix_GetChunk(State(again).channel)->alen, length);
     EXPECT_FALSE(again->clip.data()->decoded()) << "the mixer's copy holds the samples, not the clip";
+    EXPECT_EQ(b->clip.data()->pcm.capacity(), 0u) << "a converted clip's decoded samples are given back";
 }
 
 }  // namespace

@@ -136,7 +136,8 @@ void Keep(const fs::path& file, const Framebuffer& reference, const std::vector<
     Renderer::SavePng(both, file, nullptr);
 }
 
-void ExpectSame(Gpu& gpu, Renderer& reference, const World& world, const std::string& what) {
+// `settled`: the screen also stands still and is drawn again.
+void ExpectSame(Gpu& gpu, Renderer& reference, const World& world, const std::string& what, bool settled = true) {
     for (const Size& s : kSizes) {
         DrawList list;
         reference.builder().Build(world, s.width, s.height, list);
@@ -144,14 +145,23 @@ void ExpectSame(Gpu& gpu, Renderer& reference, const World& world, const std::st
         ref.Resize(s.width, s.height);
         reference.Submit(list, ref);
         const std::vector<std::uint8_t> px = gpu.Draw(list);
+        // Standing still, the screen lets go of what it does not show and of decoded
+        // pixels: drawn again, nothing may change.
+        Difference packed;
+        if (settled) {
+            gpu.renderer().Settled(list);
+            packed = Compare(px, gpu.Draw(list));
+        }
         reference.builder().EndFrame();
         const Difference d = Compare(ref.rgba, px);
         const std::string name = what + " at " + std::to_string(s.width) + "x" + std::to_string(s.height);
         const bool ok = d.mean < 1.5 && d.farShare < 0.001;
         EXPECT_TRUE(ok) << name << ": mean difference " << d.mean << ", " << d.farShare * 100
                         << " % of pixels off by more than " << kFar << ", worst " << d.worst;
+        EXPECT_LE(packed.worst, 2) << name << ": drawn again once settled, mean difference " << packed.mean;
         if (std::getenv("VORNA_KEEP_RENDERS"))
-            std::printf("%s: mean %.3f, far %.4f %%, worst %d\n", name.c_str(), d.mean, d.farShare * 100, d.worst);
+            std::printf("%s: mean %.3f, far %.4f %%, worst %d; settled: worst %d\n", name.c_str(), d.mean,
+                        d.farShare * 100, d.worst, packed.worst);
         if (!ok || std::getenv("VORNA_KEEP_RENDERS")) {
             std::string file = name;
             for (char& c : file)
@@ -182,7 +192,7 @@ TEST_P(GpuMatchesReference, EveryScene) {
         // Settled, and caught mid-fade too: both are screens a player sees.
         h.Frames(6);
         Renderer reference;
-        ExpectSame(gpu, reference, h.world(), scene + " arriving");
+        ExpectSame(gpu, reference, h.world(), scene + " arriving", false);
         h.Wait(3);
         ExpectSame(gpu, reference, h.world(), scene + " settled");
     }
@@ -299,6 +309,31 @@ TEST_P(GpuMatchesReference, PixelsLetGoOnceUploadedComeBackUnchanged) {
     img->gameObject()->rect().localScale = {0.05f, 0.05f, 1};
     ExpectSame(gpu, s.renderer, s.world, "a picture let go, drawn smaller");
     fs::remove(file);
+}
+
+// Text that changed before the screen settled is not kept on the GPU: with no frames
+// drawn to age it out, it would stay for as long as the screen stands still.
+TEST_P(GpuMatchesReference, ASettledScreenKeepsOnlyTheTexturesItShows) {
+    Gpu gpu(GetParam());
+    if (!gpu) GTEST_SKIP() << "GPU drawing not available: " << gpu.why();
+    scenekit::Scene s;
+    Text* count = s.AddText("Count", {540, 960}, {900, 200}, "0", 90);
+    s.AddText("Title", {540, 1400}, {900, 200}, "Coins", 90);
+    s.Install();
+    DrawList list;
+    for (int i = 0; i <= 30; ++i) {
+        count->text = std::to_string(i * 37);
+        s.renderer.builder().Build(s.world, 540, 960, list);
+        gpu.Draw(list);
+        s.renderer.builder().EndFrame();
+    }
+    const std::size_t counting = gpu.renderer().textureBytes();
+    s.renderer.builder().Build(s.world, 540, 960, list);
+    const std::vector<std::uint8_t> shown = gpu.Draw(list);
+    gpu.renderer().Settled(list);
+    EXPECT_LT(gpu.renderer().textureBytes(), counting / 2) << "the counted-up numbers went";
+    EXPECT_LE(Compare(shown, gpu.Draw(list)).worst, 2) << "and what shows is unchanged";
+    s.renderer.builder().EndFrame();
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, GpuMatchesReference, ::testing::Values("opengl", "opengles2"),

@@ -22,7 +22,7 @@ bool ClipData::DecodeWav() {
     const int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(format)) / 8 * channels;
     seconds = frameBytes > 0 && rate > 0 ? static_cast<double>(length) / frameBytes / rate : 0;
     if (pcm.empty() || seconds <= 0) {
-        pcm.clear();
+        DropSamples();
         seconds = 0;
         return false;
     }

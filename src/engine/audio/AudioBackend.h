@@ -25,6 +25,8 @@ struct ClipData {
     bool unreadable = false;  // decoding was tried and failed: it never sounds
 
     bool decoded() const { return !pcm.empty(); }
+    // Gives the samples' memory back (assigning an empty list would keep its capacity).
+    void DropSamples() { std::vector<std::uint8_t>().swap(pcm); }
     // Fills the samples from a WAV file; false (and no samples) for other kinds.
     bool DecodeWav();
 };

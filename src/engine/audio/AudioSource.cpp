@@ -71,7 +71,7 @@ AudioClip AudioClip::Load(std::string_view path) {
             }
             // Only its length is kept: most sounds of a scene never play, and those that
             // do are decoded again when first played.
-            data->pcm = {};
+            data->DropSamples();
         }
     }
     clip.data_ = data;

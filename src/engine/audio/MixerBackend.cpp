@@ -146,7 +146,7 @@ private:
                 else if (!Convert(*clip, pitchKey / 100.0, slot->samples))
                     Log::Warning("Sound: cannot convert " + clip->file.string() + " (" + SDL_GetError() + ")");
                 // The variant holds what plays; another pitch decodes the file again.
-                clip->pcm = {};
+                clip->DropSamples();
             }
             slot->chunk.allocated = 0;
             slot->chunk.abuf = slot->samples.data();

@@ -211,6 +211,10 @@ struct GpuRenderer::Impl {
 
     bool released = false;  // since the screen last settled
     bool ReleasePixels(const DrawList& list) {
+        // What the settled screen does not show (text that counted up, a background
+        // changed, a popup gone) goes now: no frame is drawn to age it out, and the
+        // driver keeps tens of kilobytes for every texture it has drawn from.
+        if (Sweep(1)) released = true;
         // A settled screen with no layered mask needs no layers (a popup with one opens them again).
         if (!layers.empty() && layerUse + 1 < frame) DropLayers();
         for (const DrawItem& it : list.items) {
@@ -399,10 +403,21 @@ struct GpuRenderer::Impl {
     }
 
     void EndFrame() {
-        const std::uint64_t keep = bytes > kBudget ? 0 : kKeepFrames;
+        Sweep(bytes > kBudget ? 0 : kKeepFrames);
+        if (!layers.empty() && frame - layerUse > kKeepFrames) DropLayers();
+        // A picture no longer drawn may be gone: its id is all that is left.
+        for (auto it = holding.begin(); it != holding.end();)
+            it = frame - it->second > kKeepFrames ? holding.erase(it) : std::next(it);
+        ++frame;
+    }
+
+    // Textures not drawn in the last `keep` frames go; true if any went.
+    bool Sweep(std::uint64_t keep) {
+        bool any = false;
         auto sweep = [&](auto& map) {
             for (auto it = map.begin(); it != map.end();) {
                 if (frame - it->second.lastUse > keep) {
+                    any = true;
                     SDL_DestroyTexture(it->second.texture);
                     bytes -= it->second.bytes;
                     it = map.erase(it);
@@ -413,11 +428,7 @@ struct GpuRenderer::Impl {
         };
         sweep(pictures);
         sweep(texts);
-        if (!layers.empty() && frame - layerUse > kKeepFrames) DropLayers();
-        // A picture no longer drawn may be gone: its id is all that is left.
-        for (auto it = holding.begin(); it != holding.end();)
-            it = frame - it->second > kKeepFrames ? holding.erase(it) : std::next(it);
-        ++frame;
+        return any;
     }
 };
 
