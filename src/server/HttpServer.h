@@ -1,6 +1,7 @@
 // The network side: HTTP/1.1 with keep-alive on Boost.Beast, one event loop per thread,
-// each serving the connections dealt to it, and a few threads for password hashes. Bodies above the limit are refused before they are read; idle or slow
-// connections are closed.
+// each serving the connections dealt to it, and a few threads for password hashes.
+// Bodies above the limit are refused before they are read; idle or slow connections are
+// closed.
 #pragma once
 
 #include <cstdint>

@@ -100,9 +100,8 @@ TEST_P(Boards, RequestsAnsweredTogetherKeepTheirOrder) {
     EXPECT_EQ(entries[1]["value"], 5);
 
     // In the storage: a post for a player who does not exist fails alone.
-    const auto errors = B().Store().SetStatisticsOfMany({{a, {{"rating", 8}, {"duel_rating", 1}}, 0},
-                                                         {"ghost", {{"rating", 9}}, 0},
-                                                         {"gone", {{"rating", 3}}, 0}});
+    const auto errors = B().Store().SetStatisticsOfMany(
+        {{a, {{"rating", 8}, {"duel_rating", 1}}, 0}, {"ghost", {{"rating", 9}}, 0}, {"gone", {{"rating", 3}}, 0}});
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_FALSE(errors[0]);
     EXPECT_TRUE(errors[1]);

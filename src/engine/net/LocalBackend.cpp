@@ -23,7 +23,8 @@ std::unique_ptr<LocalBackend> LocalBackend::Start(const std::filesystem::path& f
         config.authPerSecond = 0;
         config.hashCost = server::HashCost{2, 4096, 1};
         parts->service = std::make_unique<server::Service>(*parts->storage, config);
-        parts->http = std::make_unique<server::HttpServer>(*parts->service, server::ListenOptions{"127.0.0.1", 0, 2});
+        // One loop serves the one player; its logins hash on a thread of their own.
+        parts->http = std::make_unique<server::HttpServer>(*parts->service, server::ListenOptions{"127.0.0.1", 0, 1});
         parts->http->Start();
         return std::unique_ptr<LocalBackend>(new LocalBackend(std::move(parts)));
     } catch (const std::exception& failure) {
