@@ -38,7 +38,7 @@ Serves the game's accounts, statistics and leaderboards over HTTP/1.1 with JSON 
   --listen ADDR:PORT    address to listen on (default 127.0.0.1:8080; port 0 picks one)
   --db DB               sqlite:PATH (one file, the default sqlite:vorna-server.db) or
                         postgresql://USER@HOST:PORT/NAME (several servers may share it)
-  --threads N           worker threads (default: one per processor)
+  --threads N           event loops, one thread each (default: one per processor)
   --session-hours H     lifetime of a login session (default 24)
   --rate N              requests per second per client address, 0 for no limit (default 50)
   --login-rate N        registrations and logins per second per address (default 2)
