@@ -422,7 +422,8 @@ std::vector<std::exception_ptr> SqliteStorage::SetStatisticsOfMany(const std::ve
     auto poster = std::make_shared<Poster>();
     poster->remaining = posts.size();
     std::vector<std::shared_ptr<PendingStatistic>> mine;
-    for (const StatisticsPost& post : posts) mine.push_back(std::make_shared<PendingStatistic>(post, poster, nullptr));
+    for (const StatisticsPost& post : posts)
+        mine.push_back(std::make_shared<PendingStatistic>(PendingStatistic{post, poster, nullptr}));
     bool write = false;
     {
         std::lock_guard lock(pendingMutex_);
