@@ -33,8 +33,8 @@ class Session;
 
 // One thread's event loop and the connections it serves. The requests read in one pass
 // over its ready connections are answered together, so the posts among them take a
-// single turn in the storage, and every answer leaves from this thread: nothing crosses
-// to another thread but the storage's own hand-over.
+// single turn in the storage, and every answer leaves from this thread: only password
+// hashes and the storage's hand-over of its writing turn cross to another thread.
 struct Loop {
     Loop(Service& owner, asio::thread_pool& hashing) : service(owner), costly(hashing) {}
     void Queue(std::shared_ptr<Session> session, ApiRequest request, bool keepAlive);
