@@ -19,11 +19,12 @@ namespace {
 constexpr std::chrono::microseconds kRestartLockWait = std::chrono::milliseconds(20);
 // Frames (pages) the log may gain before the checkpointer folds them into the file; its
 // length at which the checkpointer makes the next write start it again from the top
-// (256 MiB: under a steady stream of posts that is every few seconds, as it holds the
-// writers for the time of a sync); what may be left for that pass; and the length at
-// which an idle log is emptied on disk.
+// (1 GiB under a steady stream of posts, about every 10 s at full load, since that holds
+// the writers for the time of a sync; 64 MiB when writes are few); what may be left for
+// that pass; and the length at which an idle log is emptied on disk.
 constexpr int kCheckpointFrames = 1000;
-constexpr int kRestartFrames = 65536;
+constexpr int kRestartFrames = 262144;
+constexpr int kQuietRestartFrames = 16384;
 constexpr int kRestartLeft = 256;
 constexpr int kIdleTruncateFrames = 4000;
 // How long one thread keeps committing others' posts after its own.
@@ -264,7 +265,9 @@ void SqliteStorage::Checkpoints(std::stop_token stop) {
         if (sqlite3_wal_checkpoint_v2(connection->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied) == SQLITE_OK) {
             copiedFrames_ = copied;
         }
-        if (log >= kRestartFrames) {
+        // Woken by the timer, not by a thousand new frames: writes are few, and holding
+        // them for a moment costs little.
+        if (log >= (due ? kRestartFrames : kQuietRestartFrames)) {
             // The log starts again from the top only when all of it is in the file, which
             // takes this process's writers held. Passive passes first, until what they
             // would wait for is little: the writes of one short pass.
