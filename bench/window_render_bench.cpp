@@ -25,6 +25,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -45,23 +46,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-long ResidentKb() {
-    std::ifstream in("/proc/self/status");
+// A "Key: N kB" line of a /proc file, or -1.
+long ProcKb(const char* file, std::string_view key) {
+    std::ifstream in(file);
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.starts_with(key)) return std::strtol(line.c_str() + key.size(), nullptr, 10);
     return -1;
 }
 
+long ResidentKb() { return ProcKb("/proc/self/status", "VmRSS:"); }
+
 // Of the resident memory, what is anonymous (heap, stacks, the driver's textures); the rest
 // is mostly the code and data pages of the libraries, read from their files.
-long AnonymousKb() {
-    std::ifstream in("/proc/self/smaps_rollup");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("Anonymous:", 0) == 0) return std::strtol(line.c_str() + 10, nullptr, 10);
-    return -1;
-}
+long AnonymousKb() { return ProcKb("/proc/self/smaps_rollup", "Anonymous:"); }
 
 double CpuSeconds() {
     rusage u{};

@@ -204,31 +204,35 @@ std::optional<Profile> PostgresStorage::FindProfile(const std::string& playerId)
     return Profile{playerId, result.Text(0, 0), result.Text(0, 1)};
 }
 
-void PostgresStorage::SetStatistic(const std::string& playerId, const std::string& name, std::int32_t value,
-                                   std::int64_t now) {
-    SetStatistics(playerId, {StatisticValue{name, value}}, now);
-}
-
-void PostgresStorage::SetStatistics(const std::string& playerId, const std::vector<StatisticValue>& values,
-                                    std::int64_t now) {
+std::vector<std::exception_ptr> PostgresStorage::SetStatisticsOfMany(const std::vector<StatisticsPost>& posts) {
     constexpr const char* kUpsert =
         "INSERT INTO statistics (player_id, name, value, updated_at) VALUES ($1, $2, $3, $4) "
         "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
         "updated_at = excluded.updated_at WHERE statistics.value <> excluded.value";
-    Lease lease(*this);
-    if (values.size() == 1) {
-        Run(*lease, kUpsert, {playerId, values[0].name, Str(values[0].value), Str(now)});
-        return;
+    std::vector<std::exception_ptr> errors(posts.size());
+    // Each post on its own: the database takes many writers at once.
+    for (std::size_t i = 0; i < posts.size(); ++i) {
+        const StatisticsPost& post = posts[i];
+        try {
+            Lease lease(*this);
+            if (post.values.size() == 1) {
+                Run(*lease, kUpsert, {post.playerId, post.values[0].name, Str(post.values[0].value), Str(post.now)});
+                continue;
+            }
+            Exec(*lease, "BEGIN");
+            try {
+                for (const StatisticValue& item : post.values)
+                    Run(*lease, kUpsert, {post.playerId, item.name, Str(item.value), Str(post.now)});
+                Exec(*lease, "COMMIT");
+            } catch (...) {
+                if (!(*lease).broken) PQclear(PQexec((*lease).conn, "ROLLBACK"));
+                throw;
+            }
+        } catch (...) {
+            errors[i] = std::current_exception();
+        }
     }
-    Exec(*lease, "BEGIN");
-    try {
-        for (const StatisticValue& item : values)
-            Run(*lease, kUpsert, {playerId, item.name, Str(item.value), Str(now)});
-        Exec(*lease, "COMMIT");
-    } catch (...) {
-        if (!(*lease).broken) PQclear(PQexec((*lease).conn, "ROLLBACK"));
-        throw;
-    }
+    return errors;
 }
 
 std::vector<BoardEntry> PostgresStorage::Board(const std::string& statistic, int start, int count) {

@@ -1,7 +1,6 @@
 #include "server/Service.h"
 
 #include <chrono>
-#include <cstdio>
 #include <exception>
 
 #include "server/Handlers.h"

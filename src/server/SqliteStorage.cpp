@@ -409,17 +409,6 @@ std::optional<Profile> SqliteStorage::FindProfile(const std::string& playerId) {
     return Profile{playerId, query.Text(0), query.Text(1)};
 }
 
-void SqliteStorage::SetStatistic(const std::string& playerId, const std::string& name, std::int32_t value,
-                                 std::int64_t now) {
-    SetStatistics(playerId, {StatisticValue{name, value}}, now);
-}
-
-void SqliteStorage::SetStatistics(const std::string& playerId, const std::vector<StatisticValue>& values,
-                                  std::int64_t now) {
-    const auto errors = SetStatisticsOfMany({StatisticsPost{playerId, values, now}});
-    if (errors[0]) std::rethrow_exception(errors[0]);
-}
-
 std::vector<std::exception_ptr> SqliteStorage::SetStatisticsOfMany(const std::vector<StatisticsPost>& posts) {
     if (posts.empty()) return {};
     auto poster = std::make_shared<Poster>();

@@ -48,10 +48,6 @@ public:
                      bool isPublic) override;
     std::map<std::string, UserDatum> UserData(const std::string& playerId) override;
     std::optional<Profile> FindProfile(const std::string& playerId) override;
-    void SetStatistic(const std::string& playerId, const std::string& name, std::int32_t value,
-                      std::int64_t now) override;
-    void SetStatistics(const std::string& playerId, const std::vector<StatisticValue>& values,
-                       std::int64_t now) override;
     std::vector<std::exception_ptr> SetStatisticsOfMany(const std::vector<StatisticsPost>& posts) override;
     std::vector<BoardEntry> Board(const std::string& statistic, int start, int count) override;
     void AddReport(const std::string& playerId, const std::string& car, const std::string& reason,

@@ -109,24 +109,14 @@ public:
     [[nodiscard]] virtual std::map<std::string, UserDatum> UserData(const std::string& playerId) = 0;
     [[nodiscard]] virtual std::optional<Profile> FindProfile(const std::string& playerId) = 0;
 
-    virtual void SetStatistic(const std::string& playerId, const std::string& name, std::int32_t value,
-                              std::int64_t now) = 0;
-    // One post's values, all or none; a storage that commits many posts together may
-    // write them with others'.
-    virtual void SetStatistics(const std::string& playerId, const std::vector<StatisticValue>& values,
-                               std::int64_t now) = 0;
     // Several players' posts at once, each all or none: what went wrong with each, or null.
+    // A storage may commit them together with other callers' posts.
     [[nodiscard]] virtual std::vector<std::exception_ptr> SetStatisticsOfMany(
-        const std::vector<StatisticsPost>& posts) {
-        std::vector<std::exception_ptr> errors(posts.size());
-        for (std::size_t i = 0; i < posts.size(); ++i) {
-            try {
-                SetStatistics(posts[i].playerId, posts[i].values, posts[i].now);
-            } catch (...) {
-                errors[i] = std::current_exception();
-            }
-        }
-        return errors;
+        const std::vector<StatisticsPost>& posts) = 0;
+    // One value; throws what went wrong.
+    void SetStatistic(const std::string& playerId, const std::string& name, std::int32_t value, std::int64_t now) {
+        const auto errors = SetStatisticsOfMany({StatisticsPost{playerId, {StatisticValue{name, value}}, now}});
+        if (errors.front()) std::rethrow_exception(errors.front());
     }
     // Highest value first; equal values in the order they were reached.
     [[nodiscard]] virtual std::vector<BoardEntry> Board(const std::string& statistic, int start, int count) = 0;
