@@ -27,8 +27,6 @@ constexpr int kRestartFrames = 262144;
 constexpr int kQuietRestartFrames = 16384;
 constexpr int kRestartLeft = 256;
 constexpr int kIdleTruncateFrames = 4000;
-// How long one thread keeps committing others' posts after its own.
-constexpr std::chrono::microseconds kWriterTurn{500};
 }  // namespace
 
 struct SqliteStorage::Connection {
@@ -155,7 +153,7 @@ public:
 // writes, so its page cache stays valid from one commit to the next.
 class SqliteStorage::WriteLease {
 public:
-    explicit WriteLease(SqliteStorage& owner) : lock_(owner.writeMutex_), connection_(*owner.writer_) {}
+    explicit WriteLease(SqliteStorage& owner) : lock_(owner.writeMutex_), connection_(*owner.writeConnection_) {}
     Connection& operator*() { return connection_; }
 
 private:
@@ -164,15 +162,8 @@ private:
 };
 
 // One call's posts: its thread sleeps on `state` alone, so the posters wake in parallel.
-struct SqliteStorage::Poster {
-    enum State { kWaiting, kDone, kWrite };
-    std::atomic<int> state{kWaiting};
-    std::size_t remaining = 0;  // posts not yet committed; changed by the writing thread
-};
-
 struct SqliteStorage::PendingStatistic {
-    StatisticsPost post;
-    std::shared_ptr<Poster> poster;
+    const StatisticsPost* post;
     std::exception_ptr error;  // set before the poster is told
 };
 
@@ -184,13 +175,19 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file, std::chrono::mil
     // The writer's cache is never made stale by another connection, so it may hold the
     // pages posts touch (SQLite's default is 2 MB); it grows only as pages are read.
     connection->Exec("PRAGMA cache_size = -65536");
-    writer_ = std::move(connection);
+    writeConnection_ = std::move(connection);
     checkpointer_ = std::jthread([this](std::stop_token stop) { Checkpoints(stop); });
 }
 
 void SqliteStorage::TuneProcess() { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); }
 
 SqliteStorage::~SqliteStorage() {
+    {
+        std::lock_guard lock(pendingMutex_);
+        stopWriter_ = true;
+    }
+    pendingWake_.notify_all();
+    if (writer_.joinable()) writer_.join();
     checkpointer_.request_stop();
     checkpointWake_.notify_all();
     if (checkpointer_.joinable()) checkpointer_.join();
@@ -411,77 +408,74 @@ std::optional<Profile> SqliteStorage::FindProfile(const std::string& playerId) {
 
 std::vector<std::exception_ptr> SqliteStorage::SetStatisticsOfMany(const std::vector<StatisticsPost>& posts) {
     if (posts.empty()) return {};
-    auto poster = std::make_shared<Poster>();
-    poster->remaining = posts.size();
-    std::vector<std::shared_ptr<PendingStatistic>> mine;
-    for (const StatisticsPost& post : posts)
-        mine.push_back(std::make_shared<PendingStatistic>(PendingStatistic{post, poster, nullptr}));
-    bool write = false;
+    std::vector<PendingStatistic> mine;
+    mine.reserve(posts.size());
+    for (const StatisticsPost& post : posts) mine.push_back(PendingStatistic{&post, nullptr});
+    std::uint32_t batch = 0;
+    bool wake = false;
     {
         std::lock_guard lock(pendingMutex_);
-        pending_.insert(pending_.end(), mine.begin(), mine.end());
-        write = !writing_;
-        writing_ = true;
+        for (PendingStatistic& item : mine) pending_.push_back(&item);
+        batch = queuedBatch_;
+        wake = writerWaiting_;
+        writerWaiting_ = false;
+        if (!writer_.joinable()) writer_ = std::thread([this] { Writes(); });
     }
-    // The thread writing now takes these along, or hands its turn to this one.
-    if (!write) poster->state.wait(Poster::kWaiting);
-    if (write || poster->state == Poster::kWrite) WriteTurn(*poster);
+    if (wake) pendingWake_.notify_one();
+    // Counting on, by twos: a poster woken late may find a later batch of its parity done.
+    auto& committed = committed_[batch & 1];
+    for (std::uint32_t seen = committed.load(std::memory_order_acquire);
+         static_cast<std::int32_t>(seen - batch) < 0; seen = committed.load(std::memory_order_acquire)) {
+        committed.wait(seen, std::memory_order_acquire);
+    }
     std::vector<std::exception_ptr> errors;
-    for (const auto& item : mine) errors.push_back(item->error);
+    for (const PendingStatistic& item : mine) errors.push_back(item.error);
     return errors;
 }
 
-void SqliteStorage::WriteTurn(Poster& poster) {
-    // Batch after batch: whatever is posted while one is committed goes into the next.
-    // Once its own posts are in and its turn is over, this thread hands the rest to the
-    // thread of the oldest post queued, so the connections it serves do not wait behind
-    // everyone else's posts.
-    const auto turnEnd = std::chrono::steady_clock::now() + kWriterTurn;
-    std::vector<std::shared_ptr<PendingStatistic>> batch;
+void SqliteStorage::Writes() {
+    // Whatever is posted while one batch is committed goes into the next. The posters
+    // are woken by this thread, not by one another, so none waits behind a post of its own
+    // connection's neighbours or for a turn to be handed on.
+    std::vector<PendingStatistic*> batch;
     for (;;) {
+        std::uint32_t number = 0;
         {
-            std::lock_guard lock(pendingMutex_);
-            if (pending_.empty()) {
-                writing_ = false;
-                return;
-            }
-            if (poster.remaining == 0 && std::chrono::steady_clock::now() >= turnEnd) {
-                Poster& next = *pending_.front()->poster;
-                next.state = Poster::kWrite;
-                next.state.notify_one();
-                return;
+            std::unique_lock lock(pendingMutex_);
+            while (pending_.empty()) {
+                if (stopWriter_) return;
+                writerWaiting_ = true;
+                pendingWake_.wait(lock);
+                writerWaiting_ = false;
             }
             batch.swap(pending_);
+            number = queuedBatch_++;
         }
         try {
             WriteStatistics(batch);
         } catch (...) {
             // No connection to be had, say: every caller hears of it, none waits forever.
-            for (const auto& item : batch) item->error = std::current_exception();
+            for (PendingStatistic* item : batch) item->error = std::current_exception();
         }
-        for (const auto& item : batch) {
-            Poster& owner = *item->poster;
-            if (--owner.remaining == 0 && &owner != &poster) {
-                owner.state = Poster::kDone;
-                owner.state.notify_one();
-            }
-        }
-        batch.clear();
+        batch.clear();  // the posters own them, and may leave from here on
+        auto& committed = committed_[number & 1];
+        committed.store(number, std::memory_order_release);
+        committed.notify_all();
     }
 }
 
-void SqliteStorage::WriteStatistics(const std::vector<std::shared_ptr<PendingStatistic>>& batch) {
+void SqliteStorage::WriteStatistics(const std::vector<PendingStatistic*>& batch) {
     constexpr const char* kUpsert =
         "INSERT INTO statistics (player_id, name, value, updated_at) VALUES (?, ?, ?, ?) "
         "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
         "updated_at = excluded.updated_at WHERE statistics.value <> excluded.value";
     const auto write = [&](Connection& connection, const PendingStatistic& item) {
-        for (const StatisticValue& value : item.post.values) {
+        for (const StatisticValue& value : item.post->values) {
             Query(connection, kUpsert)
-                .Bind(item.post.playerId)
+                .Bind(item.post->playerId)
                 .Bind(value.name)
                 .Bind(std::int64_t{value.value})
-                .Bind(item.post.now)
+                .Bind(item.post->now)
                 .Run();
         }
     };

@@ -1,14 +1,15 @@
 // Storage in one SQLite file (write-ahead log), the embedded default. Reads run in
 // parallel on pooled connections; writes of this process take turns on one connection,
-// so they never wait on each other inside SQLite's lock. Posted statistics are queued:
-// the first caller to find no one writing commits the queue in one transaction, again
-// and again until it is empty, and each of the others wakes on its own once its post is
-// committed.
+// so they never wait on each other inside SQLite's lock. Posted statistics are queued
+// for a thread of their own, which commits what is queued in one transaction, batch after
+// batch, and wakes each batch's posters with one call.
 // The log is folded into the file by a thread of its own, so no request pays for a
 // checkpoint, and a lock held elsewhere is waited for in short steps, up to a bound.
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -63,9 +64,8 @@ private:
     class Lease;
     class WriteLease;
     struct PendingStatistic;
-    struct Poster;
-    // Commits what is queued until the poster's own posts are in and its turn is over.
-    void WriteTurn(Poster& poster);
+    // The statistics writer's thread, until stopped with nothing left queued.
+    void Writes();
     std::unique_ptr<Connection> Open();
     void Checkpoints(std::stop_token stop);
     // SQLite's callbacks: after each commit, with the log's length; while a lock is held
@@ -73,16 +73,23 @@ private:
     static int OnCommit(void* owner, sqlite3* db, const char* schema, int logFrames);
     static int WaitForLock(void* connection, int attempt);
     // Commits the batch, setting the error of each entry that could not be written.
-    void WriteStatistics(const std::vector<std::shared_ptr<PendingStatistic>>& batch);
+    void WriteStatistics(const std::vector<PendingStatistic*>& batch);
 
     std::filesystem::path file_;
     std::chrono::milliseconds lockWait_;
     ConnectionPool<Connection> pool_;
     std::mutex writeMutex_;
-    std::unique_ptr<Connection> writer_;  // used with writeMutex_ held
+    std::unique_ptr<Connection> writeConnection_;  // used with writeMutex_ held
     std::mutex pendingMutex_;
-    std::vector<std::shared_ptr<PendingStatistic>> pending_;
-    bool writing_ = false;  // a thread is writing what is queued
+    std::condition_variable pendingWake_;
+    std::vector<PendingStatistic*> pending_;  // owned by their posters, who wait for them
+    std::uint32_t queuedBatch_ = 1;           // the number of the batch that takes what is queued
+    bool writerWaiting_ = false;
+    bool stopWriter_ = false;
+    // The last batch committed, by parity: a batch's posters wait on one counter, so one call
+    // wakes all of them and leaves the next batch's asleep.
+    std::array<std::atomic<std::uint32_t>, 2> committed_{};
+    std::thread writer_;  // started by the first post
     std::mutex checkpointMutex_;
     std::condition_variable_any checkpointWake_;
     std::atomic<bool> checkpointDue_{false};
