@@ -21,11 +21,13 @@ constexpr std::chrono::microseconds kRestartLockWait = std::chrono::milliseconds
 // length at which the checkpointer makes the next write start it again from the top
 // (1 GiB under a steady stream of posts, about every 10 s at full load, since that holds
 // the writers for the time of a sync; 64 MiB when writes are few); what may be left for
-// that pass; and the length at which an idle log is emptied on disk.
+// that pass, and how many passes beside the writers may try to get there; and the length
+// at which an idle log is emptied on disk.
 constexpr int kCheckpointFrames = 1000;
 constexpr int kRestartFrames = 262144;
 constexpr int kQuietRestartFrames = 16384;
 constexpr int kRestartLeft = 256;
+constexpr int kRestartPasses = 16;
 constexpr int kIdleTruncateFrames = 4000;
 }  // namespace
 
@@ -267,8 +269,9 @@ void SqliteStorage::Checkpoints(std::stop_token stop) {
         if (log >= (due ? kRestartFrames : kQuietRestartFrames)) {
             // The log starts again from the top only when all of it is in the file, which
             // takes this process's writers held. Passive passes first, until what they
-            // would wait for is little: the writes of one short pass.
-            for (int pass = 0; pass < 8 && log - copied > kRestartLeft; ++pass) {
+            // would wait for is little: the writes of one short pass. (A pass reports the
+            // log as it found it; what came in meanwhile is in the last commit's count.)
+            for (int pass = 0; pass < kRestartPasses && logFrames_.load() - copied > kRestartLeft; ++pass) {
                 if (sqlite3_wal_checkpoint_v2(connection->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied) !=
                     SQLITE_OK) {
                     break;
