@@ -427,8 +427,8 @@ std::vector<std::exception_ptr> SqliteStorage::SetStatisticsOfMany(const std::ve
     if (wake) pendingWake_.notify_one();
     // Counting on, by twos: a poster woken late may find a later batch of its parity done.
     auto& committed = committed_[batch & 1];
-    for (std::uint32_t seen = committed.load(std::memory_order_acquire);
-         static_cast<std::int32_t>(seen - batch) < 0; seen = committed.load(std::memory_order_acquire)) {
+    for (std::uint32_t seen = committed.load(std::memory_order_acquire); static_cast<std::int32_t>(seen - batch) < 0;
+         seen = committed.load(std::memory_order_acquire)) {
         committed.wait(seen, std::memory_order_acquire);
     }
     std::vector<std::exception_ptr> errors;
