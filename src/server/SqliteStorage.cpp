@@ -418,11 +418,13 @@ std::vector<std::exception_ptr> SqliteStorage::SetStatisticsOfMany(const std::ve
     bool wake = false;
     {
         std::lock_guard lock(pendingMutex_);
+        // Whatever may throw comes first: once queued, the entries must outlive their commit.
+        if (!writer_.joinable()) writer_ = std::thread([this] { Writes(); });
+        pending_.reserve(pending_.size() + mine.size());
         for (PendingStatistic& item : mine) pending_.push_back(&item);
         batch = queuedBatch_;
         wake = writerWaiting_;
         writerWaiting_ = false;
-        if (!writer_.joinable()) writer_ = std::thread([this] { Writes(); });
     }
     if (wake) pendingWake_.notify_one();
     // Counting on, by twos: a poster woken late may find a later batch of its parity done.
