@@ -206,39 +206,30 @@ TEST_F(PrefabTest, CopiesOfInstancesMatchTheirOriginalsAndOverridesStayInTheirIn
       {"name": "G", "prefab": "Badge", "children": [{"name": "Extra", "rect": {"size": [3, 4]}}]},
       {"name": "Plain", "children": [{"name": "In", "prefab": "Card", "rect": {"size": [9, 9]}}]}
     ])");
-    // Built from a file the objects keep its text, from a document the document: both copy alike.
-    for (const bool fromFile : {true, false}) {
-        SCOPED_TRACE(fromFile ? "from a scene file" : "from a document");
-        Write("Card", R"({"name": "Card", "components": [{"type": "Image"}], "children": [{"name": "Label"}]})");
-        std::filesystem::create_directories(dir_ / "scenes");
-        std::ofstream(dir_ / "scenes" / "Copies.json") << Scene(objects).dump();
-        std::vector<std::unique_ptr<GameObject>> roots;
-        std::string error;
-        ASSERT_TRUE(fromFile ? SceneLoader::Build("Copies", roots, error)
-                             : SceneLoader::BuildFromJson(Scene(objects), "scenes/Copies.json", roots, error))
-            << error;
-        ASSERT_EQ(roots.size(), 5u);
-        EXPECT_EQ(Describe(*roots[0]), "A{100,100}(1 0)[Label{7,8}[];]");
-        EXPECT_EQ(Describe(*roots[1]), "B[off]{100,100}(1 1)[Label{100,100}[];]");
-        EXPECT_EQ(Describe(*roots[2]),
-                  "R{100,100}[Left{100,100}(1 1)[Label{100,100}[];];Right{100,100}(0 1)[Label[off]{100,100}[];];]");
-        EXPECT_EQ(Describe(*roots[3]), "G{5,5}(1 1)[Label{100,100}[];Extra{3,4}[];]");
-        // A copy is made from the prefab as it was loaded, even if the file changed since.
-        Write("Card", R"({"name": "Card", "children": [{"name": "Other"}]})");
-        const char* originals[] = {"A", "A/Label", "B",     "R",        "R/Left",        "R/Right", "R/Right/Label",
-                                   "G", "G/Extra", "Plain", "Plain/In", "Plain/In/Label"};
-        for (const char* path : originals) {
-            const GameObject* original = GameObject::FindByPath(roots, path);
-            ASSERT_NE(original, nullptr) << path;
-            auto copy = SceneLoader::Instantiate(*original, error);
-            ASSERT_TRUE(copy) << path << ": " << error;
-            auto again = SceneLoader::Instantiate(*copy, error);
-            ASSERT_TRUE(again) << path << ": " << error;
-            std::string expected = Describe(*original);
-            if (!original->activeSelf()) expected.erase(expected.find("[off]"), 5);  // copies start active
-            EXPECT_EQ(Describe(*copy), expected) << path;
-            EXPECT_EQ(Describe(*again), expected) << path;
-        }
+    std::vector<std::unique_ptr<GameObject>> roots;
+    std::string error;
+    ASSERT_TRUE(SceneLoader::BuildFromJson(Scene(objects), "scenes/Copies.json", roots, error)) << error;
+    ASSERT_EQ(roots.size(), 5u);
+    EXPECT_EQ(Describe(*roots[0]), "A{100,100}(1 0)[Label{7,8}[];]");
+    EXPECT_EQ(Describe(*roots[1]), "B[off]{100,100}(1 1)[Label{100,100}[];]");
+    EXPECT_EQ(Describe(*roots[2]),
+              "R{100,100}[Left{100,100}(1 1)[Label{100,100}[];];Right{100,100}(0 1)[Label[off]{100,100}[];];]");
+    EXPECT_EQ(Describe(*roots[3]), "G{5,5}(1 1)[Label{100,100}[];Extra{3,4}[];]");
+    // A copy is made from the prefab as it was loaded, even if the file changed since.
+    Write("Card", R"({"name": "Card", "children": [{"name": "Other"}]})");
+    const char* originals[] = {"A", "A/Label", "B",     "R",        "R/Left",        "R/Right", "R/Right/Label",
+                               "G", "G/Extra", "Plain", "Plain/In", "Plain/In/Label"};
+    for (const char* path : originals) {
+        const GameObject* original = GameObject::FindByPath(roots, path);
+        ASSERT_NE(original, nullptr) << path;
+        auto copy = SceneLoader::Instantiate(*original, error);
+        ASSERT_TRUE(copy) << path << ": " << error;
+        auto again = SceneLoader::Instantiate(*copy, error);
+        ASSERT_TRUE(again) << path << ": " << error;
+        std::string expected = Describe(*original);
+        if (!original->activeSelf()) expected.erase(expected.find("[off]"), 5);  // copies start active
+        EXPECT_EQ(Describe(*copy), expected) << path;
+        EXPECT_EQ(Describe(*again), expected) << path;
     }
 }
 

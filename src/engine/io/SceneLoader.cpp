@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <mutex>
 
 #include "engine/assets/Resources.h"
 #include "engine/scene/TypeRegistry.h"
@@ -91,23 +90,19 @@ Json Merge(const Json& base, const Json& over) {
 }
 
 struct Instance;
-class SceneText;
 
-// Where an object's data is found again when the object is copied. Objects do not keep
-// their scene's parsed tree, which is ten times its text: only effect templates are ever
-// copied. A scene's objects name its text and the way down to them; a prefab instance's
-// objects (a scene holds dozens of the same button) name the instance and the way down
-// from its root; a copy parses or merges again.
+// Where an object's data is found again when the object is copied. A prefab instance's
+// objects keep no merged copy of the prefab (a scene holds dozens of the same button):
+// they name the instance and the way down to them, and a copy merges again.
 struct Origin {
     std::shared_ptr<const Json> doc;  // data kept as loaded; `node` lies in it
     const Json* node = nullptr;
-    std::shared_ptr<const SceneText> scene;    // otherwise: the scene's objects[path[0]], or
-    std::shared_ptr<const Instance> instance;  // this instance's merged data,
-    std::vector<std::uint32_t> path;           // then down through these children
+    std::shared_ptr<const Instance> instance;  // otherwise: below this instance's merged data,
+    std::vector<std::uint32_t> path;           // through these children
 
     Origin Child(std::size_t index, const Json& child) const {
-        if (doc) return {doc, &child, nullptr, nullptr, {}};
-        Origin o = *this;
+        if (!instance) return {doc, &child, nullptr, {}};
+        Origin o{nullptr, nullptr, instance, path};
         o.path.push_back(static_cast<std::uint32_t>(index));
         return o;
     }
@@ -119,26 +114,6 @@ struct Instance {
     Origin entry;                        // the instance's own keys
 };
 
-// A scene file's text, parsed again for copies; while a copy lives, the next one shares
-// its parse.
-class SceneText {
-public:
-    explicit SceneText(std::string text) : text_(std::move(text)) {}
-    std::shared_ptr<const Json> Parsed() const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (auto doc = parsed_.lock()) return doc;
-        auto doc = std::make_shared<const Json>(Json::parse(text_, nullptr, false));
-        if (doc->is_discarded()) return nullptr;
-        parsed_ = doc;
-        return doc;
-    }
-
-private:
-    std::string text_;
-    mutable std::mutex mutex_;
-    mutable std::weak_ptr<const Json> parsed_;
-};
-
 // The prefab entry merged as it was when the instance was built; a prefab that is itself an
 // instance keeps its prefab key so it is merged in turn.
 Json MergeInstance(const Json& prefab, const Json& entry) {
@@ -147,37 +122,19 @@ Json MergeInstance(const Json& prefab, const Json& entry) {
     return merged;
 }
 
-const Json* Down(const Json* node, const std::vector<std::uint32_t>& path, std::size_t from) {
-    for (std::size_t k = from; k < path.size() && node; ++k) {
-        const auto kids = node->find("children");
-        node = kids != node->end() && kids->is_array() && path[k] < kids->size() ? &(*kids)[path[k]] : nullptr;
-    }
-    return node;
-}
-
-// The data an origin names, parsed or merged again where it is not kept.
+// The data an origin names, merged again where it lies in a prefab instance.
 std::shared_ptr<const Json> DataOf(const Origin& o) {
-    if (o.doc) return std::shared_ptr<const Json>(o.doc, o.node);
-    std::shared_ptr<const Json> root;
-    const Json* node = nullptr;
-    std::size_t from = 0;
-    if (o.scene) {
-        root = o.scene->Parsed();
-        if (!root || o.path.empty()) return nullptr;
-        const auto objects = root->find("objects");
-        if (objects == root->end() || !objects->is_array() || o.path[0] >= objects->size()) return nullptr;
-        node = &(*objects)[o.path[0]];
-        from = 1;
-    } else if (o.instance) {
-        const auto entry = DataOf(o.instance->entry);
-        if (!entry) return nullptr;
-        root = std::make_shared<const Json>(MergeInstance(*o.instance->prefab, *entry));
-        node = root.get();
-    } else {
-        return nullptr;
+    if (!o.instance) return std::shared_ptr<const Json>(o.doc, o.node);
+    const auto entry = DataOf(o.instance->entry);
+    if (!entry) return nullptr;
+    auto merged = std::make_shared<const Json>(MergeInstance(*o.instance->prefab, *entry));
+    const Json* node = merged.get();
+    for (const std::uint32_t i : o.path) {
+        const auto kids = node->find("children");
+        if (kids == node->end() || !kids->is_array() || i >= kids->size()) return nullptr;
+        node = &(*kids)[i];
     }
-    node = Down(node, o.path, from);
-    return node ? std::shared_ptr<const Json>(root, node) : nullptr;
+    return std::shared_ptr<const Json>(merged, node);
 }
 
 struct Preset {
@@ -246,7 +203,7 @@ public:
             // Merged only while the instance is built; Finish may still look at it.
             auto merged = std::make_shared<const Json>(MergeInstance(*base, raw));
             building_.push_back(merged);
-            const Origin inside{nullptr, nullptr, nullptr, std::move(instance), {}};
+            const Origin inside{nullptr, nullptr, std::move(instance), {}};
             // A prefab may itself be an instance of another prefab.
             if (merged->contains("prefab")) return BuildObject(*merged, inside, parentPath, error);
             return BuildData(*merged, inside, parentPath, error);
@@ -532,42 +489,6 @@ private:
 
 }  // namespace
 
-namespace {
-
-// `scene`: the text the document was parsed from, which the objects keep instead of it.
-bool BuildRoots(std::shared_ptr<const Json> shared, std::shared_ptr<const SceneText> scene, const std::string& file,
-                std::vector<std::unique_ptr<GameObject>>& roots, std::string& error) {
-    roots.clear();
-    const Json& doc = *shared;
-    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
-        error = file + ": a scene needs an \"objects\" list";
-        return false;
-    }
-    if (NestingOf(doc) > kMaxNesting) {
-        error = file + ": nests more than " + std::to_string(kMaxNesting) + " deep";
-        return false;
-    }
-    Builder b(file, &roots, nullptr);
-    const Json& objects = doc["objects"];
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        const Origin origin = scene ? Origin{nullptr, nullptr, scene, nullptr, {static_cast<std::uint32_t>(i)}}
-                                    : Origin{shared, &objects[i], nullptr, nullptr, {}};
-        auto obj = b.BuildObject(objects[i], origin, "", error);
-        if (!obj) {
-            roots.clear();
-            return false;
-        }
-        roots.push_back(std::move(obj));
-    }
-    if (!b.Finish(error)) {
-        roots.clear();
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 bool SceneLoader::Exists(std::string_view name) {
     return Resources::Locate("scenes/" + std::string(name), {".json"}).has_value();
 }
@@ -584,7 +505,7 @@ bool SceneLoader::Build(std::string_view name, std::vector<std::unique_ptr<GameO
         error = "cannot read " + file->string();
         return false;
     }
-    auto doc = std::make_shared<const Json>(Json::parse(*text, nullptr, false));
+    auto doc = std::make_shared<Json>(Json::parse(*text, nullptr, false));
     if (doc->is_discarded()) {
         // Parse again with exceptions on, only to get the position for the message.
         try {
@@ -597,8 +518,7 @@ bool SceneLoader::Build(std::string_view name, std::vector<std::unique_ptr<GameO
         error = file->string() + ": not valid JSON";
         return false;
     }
-    return BuildRoots(std::move(doc), std::make_shared<const SceneText>(std::move(*text)), file->string(), roots,
-                      error);
+    return BuildShared(std::move(doc), file->string(), roots, error);
 }
 
 bool SceneLoader::BuildFromJson(const Json& doc, const std::string& file,
@@ -608,7 +528,30 @@ bool SceneLoader::BuildFromJson(const Json& doc, const std::string& file,
 
 bool SceneLoader::BuildShared(std::shared_ptr<const nlohmann::json> shared, const std::string& file,
                               std::vector<std::unique_ptr<GameObject>>& roots, std::string& error) {
-    return BuildRoots(std::move(shared), nullptr, file, roots, error);
+    roots.clear();
+    const Json& doc = *shared;
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+        error = file + ": a scene needs an \"objects\" list";
+        return false;
+    }
+    if (NestingOf(doc) > kMaxNesting) {
+        error = file + ": nests more than " + std::to_string(kMaxNesting) + " deep";
+        return false;
+    }
+    Builder b(file, &roots, nullptr);
+    for (const Json& o : doc["objects"]) {
+        auto obj = b.BuildObject(o, Origin{shared, &o, nullptr, {}}, "", error);
+        if (!obj) {
+            roots.clear();
+            return false;
+        }
+        roots.push_back(std::move(obj));
+    }
+    if (!b.Finish(error)) {
+        roots.clear();
+        return false;
+    }
+    return true;
 }
 
 std::unique_ptr<GameObject> SceneLoader::Instantiate(const GameObject& original, std::string& error) {
@@ -620,7 +563,7 @@ std::unique_ptr<GameObject> SceneLoader::Instantiate(const GameObject& original,
     }
     Builder b("copy of " + original.Path(), nullptr, nullptr);
     b.UsePrefabsOf(original);
-    auto obj = b.BuildObject(*data, Origin{data, data.get(), nullptr, nullptr, {}}, "", error);
+    auto obj = b.BuildObject(*data, Origin{data, data.get(), nullptr, {}}, "", error);
     if (!obj) return nullptr;
     b.SetSubtreeRoot(obj.get());
     if (!b.Finish(error)) return nullptr;
