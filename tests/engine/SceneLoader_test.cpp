@@ -180,6 +180,59 @@ TEST_F(PrefabTest, DataThatWouldCrashOrNeverEndIsRefusedWithFileAndPath) {
         << error;
 }
 
+// Name, activity, size and picture colour of a tree, to compare a copy with its original.
+std::string Describe(const GameObject& o) {
+    std::string out = o.name + (o.activeSelf() ? "" : "[off]") + "{" +
+                      std::to_string(static_cast<int>(o.rect().sizeDelta.x)) + "," +
+                      std::to_string(static_cast<int>(o.rect().sizeDelta.y)) + "}";
+    if (const Image* img = o.GetComponent<Image>())
+        out += "(" + std::to_string(static_cast<int>(img->color.r)) + " " +
+               std::to_string(static_cast<int>(img->color.b)) + ")";
+    out += "[";
+    for (auto& c : o.children()) out += Describe(*c) + ";";
+    return out + "]";
+}
+
+TEST_F(PrefabTest, CopiesOfInstancesMatchTheirOriginalsAndOverridesStayInTheirInstance) {
+    Write("Badge", R"({"prefab": "Card", "name": "Badge", "rect": {"size": [5, 5]}})");
+    Write("Row",
+          R"({"name": "Row", "children": [{"name": "Left", "prefab": "Card"}, {"name": "Right", "prefab": "Card"}]})");
+    const Json objects = Json::parse(R"([
+      {"name": "A", "prefab": "Card", "components": [{"type": "Image", "color": [1, 0, 0, 1]}],
+       "children": [{"name": "Label", "rect": {"size": [7, 8]}}]},
+      {"name": "B", "prefab": "Card", "active": false},
+      {"name": "R", "prefab": "Row", "children": [{"name": "Right", "components": [{"type": "Image", "color": [0, 0, 1, 1]}],
+                                                   "children": [{"name": "Label", "active": false}]}]},
+      {"name": "G", "prefab": "Badge", "children": [{"name": "Extra", "rect": {"size": [3, 4]}}]},
+      {"name": "Plain", "children": [{"name": "In", "prefab": "Card", "rect": {"size": [9, 9]}}]}
+    ])");
+    std::vector<std::unique_ptr<GameObject>> roots;
+    std::string error;
+    ASSERT_TRUE(SceneLoader::BuildFromJson(Scene(objects), "scenes/Copies.json", roots, error)) << error;
+    ASSERT_EQ(roots.size(), 5u);
+    EXPECT_EQ(Describe(*roots[0]), "A{100,100}(1 0)[Label{7,8}[];]");
+    EXPECT_EQ(Describe(*roots[1]), "B[off]{100,100}(1 1)[Label{100,100}[];]");
+    EXPECT_EQ(Describe(*roots[2]),
+              "R{100,100}[Left{100,100}(1 1)[Label{100,100}[];];Right{100,100}(0 1)[Label[off]{100,100}[];];]");
+    EXPECT_EQ(Describe(*roots[3]), "G{5,5}(1 1)[Label{100,100}[];Extra{3,4}[];]");
+    // A copy is made from the prefab as it was loaded, even if the file changed since.
+    Write("Card", R"({"name": "Card", "children": [{"name": "Other"}]})");
+    const char* originals[] = {"A", "A/Label", "B",     "R",        "R/Left",        "R/Right", "R/Right/Label",
+                               "G", "G/Extra", "Plain", "Plain/In", "Plain/In/Label"};
+    for (const char* path : originals) {
+        const GameObject* original = GameObject::FindByPath(roots, path);
+        ASSERT_NE(original, nullptr) << path;
+        auto copy = SceneLoader::Instantiate(*original, error);
+        ASSERT_TRUE(copy) << path << ": " << error;
+        auto again = SceneLoader::Instantiate(*copy, error);
+        ASSERT_TRUE(again) << path << ": " << error;
+        std::string expected = Describe(*original);
+        if (!original->activeSelf()) expected.erase(expected.find("[off]"), 5);  // copies start active
+        EXPECT_EQ(Describe(*copy), expected) << path;
+        EXPECT_EQ(Describe(*again), expected) << path;
+    }
+}
+
 // A controller that cannot work without two of its references.
 class Needy : public Component {
     VORNA_COMPONENT(Needy)

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -269,6 +270,40 @@ TEST_P(GpuMatchesReference, EveryFeature) {
     tilted->gameObject()->rect().localEulerAngles = {0, 0, -8};
     s.Install();
     ExpectSame(gpu, s.renderer, s.world, "features");
+}
+
+// The backgrounds fill the screen and are held with their colour at half size: drawn 1:1
+// they must still match the picture closely, thin lines and all, in far less memory.
+TEST_P(GpuMatchesReference, BackgroundsHeldSmallerLookTheSame) {
+    Gpu gpu(GetParam());
+    if (!gpu) GTEST_SKIP() << "GPU drawing not available: " << gpu.why();
+    for (const char* name : {"bg", "bg-2", "bg-3", "bg-4"}) {
+        const fs::path file = fs::path(VORNA_GENERATED_ASSETS) / "images/bg" / (std::string(name) + ".png");
+        scenekit::Scene s;
+        Image* img = s.AddImage("Bg", {540, 960}, {1080, 1920}, Color::White());
+        img->sprite = Sprite(name, Resources::PictureOf(file));
+        s.Install();
+        DrawList list;
+        s.renderer.builder().Build(s.world, 1080, 1920, list);
+        Framebuffer ref;
+        ref.Resize(1080, 1920);
+        s.renderer.Submit(list, ref);
+        const std::size_t held = gpu.renderer().textureBytes();
+        const std::vector<std::uint8_t> px = gpu.Draw(list);
+        double squared = 0;
+        for (std::size_t i = 0; i < px.size(); ++i)
+            if (i % 4 != 3) squared += std::pow(px[i] - ref.rgba[i], 2);
+        const double psnr = 10 * std::log10(255.0 * 255.0 / (squared / static_cast<double>(px.size() / 4 * 3)));
+        const Difference d = Compare(ref.rgba, px);
+        EXPECT_GT(psnr, 38) << name;
+        EXPECT_LT(d.farShare, 0.0001) << name << ", worst " << d.worst;
+        EXPECT_LE(gpu.renderer().textureBytes() - held, 1080u * 1920u * 3 / 2) << name;
+        if (std::getenv("VORNA_KEEP_RENDERS")) {
+            std::printf("%s 1:1: PSNR %.1f dB, mean %.3f, worst %d\n", name, psnr, d.mean, d.worst);
+            Keep(fs::path(::testing::TempDir()) / ("gpu-vs-reference-background-" + std::string(name) + ".png"), ref,
+                 px);
+        }
+    }
 }
 
 // Once the window's pictures are on the GPU their decoded pixels go; a screenshot or a new

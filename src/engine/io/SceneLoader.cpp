@@ -1,7 +1,9 @@
 #include "engine/io/SceneLoader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <map>
 
 #include "engine/assets/Resources.h"
 #include "engine/scene/TypeRegistry.h"
@@ -87,6 +89,54 @@ Json Merge(const Json& base, const Json& over) {
     return out;
 }
 
+struct Instance;
+
+// Where an object's data is found again when the object is copied. A prefab instance's
+// objects keep no merged copy of the prefab (a scene holds dozens of the same button):
+// they name the instance and the way down to them, and a copy merges again.
+struct Origin {
+    std::shared_ptr<const Json> doc;  // data kept as loaded; `node` lies in it
+    const Json* node = nullptr;
+    std::shared_ptr<const Instance> instance;  // otherwise: below this instance's merged data,
+    std::vector<std::uint32_t> path;           // through these children
+
+    Origin Child(std::size_t index, const Json& child) const {
+        if (!instance) return {doc, &child, nullptr, {}};
+        Origin o{nullptr, nullptr, instance, path};
+        o.path.push_back(static_cast<std::uint32_t>(index));
+        return o;
+    }
+};
+
+struct Instance {
+    std::string name;
+    std::shared_ptr<const Json> prefab;  // parsed once per load, shared by its instances
+    Origin entry;                        // the instance's own keys
+};
+
+// The prefab entry merged as it was when the instance was built; a prefab that is itself an
+// instance keeps its prefab key so it is merged in turn.
+Json MergeInstance(const Json& prefab, const Json& entry) {
+    Json merged = Merge(prefab, entry);
+    if (prefab.contains("prefab")) merged["prefab"] = prefab["prefab"];
+    return merged;
+}
+
+// The data an origin names, merged again where it lies in a prefab instance.
+std::shared_ptr<const Json> DataOf(const Origin& o) {
+    if (!o.instance) return std::shared_ptr<const Json>(o.doc, o.node);
+    const auto entry = DataOf(o.instance->entry);
+    if (!entry) return nullptr;
+    auto merged = std::make_shared<const Json>(MergeInstance(*o.instance->prefab, *entry));
+    const Json* node = merged.get();
+    for (const std::uint32_t i : o.path) {
+        const auto kids = node->find("children");
+        if (kids == node->end() || !kids->is_array() || i >= kids->size()) return nullptr;
+        node = &(*kids)[i];
+    }
+    return std::shared_ptr<const Json>(merged, node);
+}
+
 struct Preset {
     const char* name;
     Vec2 min, max;
@@ -112,11 +162,11 @@ constexpr Preset kPresets[] = {
 
 class Builder : public LoadContext {
 public:
-    Builder(std::string file, std::vector<std::unique_ptr<GameObject>>* roots, GameObject* subtreeRoot,
-            std::shared_ptr<const Json> owner)
-        : file_(std::move(file)), roots_(roots), subtreeRoot_(subtreeRoot), owner_(std::move(owner)) {}
+    Builder(std::string file, std::vector<std::unique_ptr<GameObject>>* roots, GameObject* subtreeRoot)
+        : file_(std::move(file)), roots_(roots), subtreeRoot_(subtreeRoot) {}
 
-    std::unique_ptr<GameObject> BuildObject(const Json& raw, const std::string& parentPath, std::string& error) {
+    std::unique_ptr<GameObject> BuildObject(const Json& raw, const Origin& origin, const std::string& parentPath,
+                                            std::string& error) {
         if (!raw.is_object()) {
             error = Where(parentPath + "/?") + "an object entry must be a JSON object";
             return nullptr;
@@ -134,9 +184,6 @@ public:
                 chain.resize(prefabs);
             }
         } deeper{++depth_, prefabChain_.size(), prefabChain_};
-        // Objects point into the document they came from; only prefab instances need a
-        // merged copy of their own.
-        std::shared_ptr<const Json> merged;
         if (raw.contains("prefab")) {
             if (!raw["prefab"].is_string()) {
                 error = Where(parentPath) + "prefab must be a name";
@@ -150,38 +197,23 @@ public:
                 return nullptr;
             }
             prefabChain_.push_back(prefab);
-            auto text = Resources::LoadText("prefabs/" + prefab);
-            if (!text) {
-                error = Where(parentPath) + "prefab " + prefab + " not found";
-                return nullptr;
-            }
-            Json base = Json::parse(*text, nullptr, false);
-            if (base.is_discarded() || !base.is_object()) {
-                error = Where(parentPath) + "prefab " + prefab + " is not valid JSON";
-                return nullptr;
-            }
-            if (NestingOf(base) > kMaxNesting) {
-                error = Where(parentPath) + "prefab " + prefab + " nests more than " + std::to_string(kMaxNesting) +
-                        " deep";
-                return nullptr;
-            }
+            auto base = Prefab(prefab, parentPath, error);
+            if (!base) return nullptr;
+            auto instance = std::make_shared<const Instance>(Instance{prefab, base, origin});
+            // Merged only while the instance is built; Finish may still look at it.
+            auto merged = std::make_shared<const Json>(MergeInstance(*base, raw));
+            building_.push_back(merged);
+            const Origin inside{nullptr, nullptr, std::move(instance), {}};
             // A prefab may itself be an instance of another prefab.
-            if (base.contains("prefab")) {
-                std::string inner;
-                Json combined = Merge(base, raw);
-                combined["prefab"] = base["prefab"];
-                auto saved = owner_;
-                owner_ = std::make_shared<const Json>(std::move(combined));
-                auto built = BuildObject(*owner_, parentPath, inner);
-                owner_ = saved;
-                if (!built) error = inner;
-                return built;
-            }
-            merged = std::make_shared<const Json>(Merge(base, raw));
+            if (merged->contains("prefab")) return BuildObject(*merged, inside, parentPath, error);
+            return BuildData(*merged, inside, parentPath, error);
         }
-        const Json& data = merged ? *merged : raw;
-        auto saved = owner_;
-        if (merged) owner_ = merged;
+        return BuildData(raw, origin, parentPath, error);
+    }
+
+    // An object entry with its prefab, if any, already merged in.
+    std::unique_ptr<GameObject> BuildData(const Json& data, const Origin& origin, const std::string& parentPath,
+                                          std::string& error) {
         std::string name = "GameObject";
         if (data.contains("name")) {
             if (!data["name"].is_string()) {
@@ -192,13 +224,7 @@ public:
         }
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         auto obj = std::make_unique<GameObject>(name);
-        // Shares the document: no copy per object.
-        obj->source = std::shared_ptr<const void>(owner_, &data);
-        struct Restore {
-            Builder* b;
-            std::shared_ptr<const Json> saved;
-            ~Restore() { b->owner_ = std::move(saved); }
-        } restore{this, std::move(saved)};
+        obj->source = std::make_shared<const Origin>(origin);
         for (auto it = data.begin(); it != data.end(); ++it) {
             const std::string& key = it.key();
             if (key == "name" || key == "prefab" || key == "components" || key == "children" || key == "rect" ||
@@ -224,8 +250,8 @@ public:
         if (data.contains("children")) {
             const Json& kids = data["children"];
             if (!kids.is_array()) return Fail(error, path, "children must be a list");
-            for (const Json& k : kids) {
-                auto child = BuildObject(k, path, error);
+            for (std::size_t i = 0; i < kids.size(); ++i) {
+                auto child = BuildObject(kids[i], origin.Child(i, kids[i]), path, error);
                 if (!child) return nullptr;
                 obj->AddChild(std::move(child));
             }
@@ -285,6 +311,14 @@ public:
 
     void SetSubtreeRoot(GameObject* root) { subtreeRoot_ = root; }
 
+    // A copy takes the prefabs its original was built from, not what the files say now.
+    void UsePrefabsOf(const GameObject& original) {
+        if (const auto origin = std::static_pointer_cast<const Origin>(original.source))
+            for (const Origin* o = origin.get(); o->instance; o = &o->instance->entry)
+                prefabs_.emplace(o->instance->name, o->instance->prefab);
+        for (auto& child : original.children()) UsePrefabsOf(*child);
+    }
+
 private:
     struct Resolve {
         std::string path;
@@ -303,6 +337,26 @@ private:
     };
 
     std::string Where(const std::string& path) const { return file_ + ": " + path + ": "; }
+
+    std::shared_ptr<const Json> Prefab(const std::string& prefab, const std::string& parentPath, std::string& error) {
+        if (auto it = prefabs_.find(prefab); it != prefabs_.end()) return it->second;
+        auto text = Resources::LoadText("prefabs/" + prefab);
+        if (!text) {
+            error = Where(parentPath) + "prefab " + prefab + " not found";
+            return nullptr;
+        }
+        auto base = std::make_shared<Json>(Json::parse(*text, nullptr, false));
+        if (base->is_discarded() || !base->is_object()) {
+            error = Where(parentPath) + "prefab " + prefab + " is not valid JSON";
+            return nullptr;
+        }
+        if (NestingOf(*base) > kMaxNesting) {
+            error =
+                Where(parentPath) + "prefab " + prefab + " nests more than " + std::to_string(kMaxNesting) + " deep";
+            return nullptr;
+        }
+        return prefabs_[prefab] = std::move(base);
+    }
     std::nullptr_t Fail(std::string& error, const std::string& path, const std::string& what) const {
         error = Where(path) + what;
         return nullptr;
@@ -425,8 +479,9 @@ private:
     GameObject* current_ = nullptr;
     std::string currentWhere_;
     std::size_t depth_ = 0;
-    std::vector<std::string> prefabChain_;  // prefabs around the object being built
-    std::shared_ptr<const Json> owner_;     // keeps the data the objects point into
+    std::vector<std::string> prefabChain_;                        // prefabs around the object being built
+    std::map<std::string, std::shared_ptr<const Json>> prefabs_;  // parsed, by name
+    std::vector<std::shared_ptr<const Json>> building_;           // merged instances, until Finish
     std::vector<Resolve> resolves_;
     std::vector<After> after_;
     std::vector<Built> built_;
@@ -483,9 +538,9 @@ bool SceneLoader::BuildShared(std::shared_ptr<const nlohmann::json> shared, cons
         error = file + ": nests more than " + std::to_string(kMaxNesting) + " deep";
         return false;
     }
-    Builder b(file, &roots, nullptr, shared);
+    Builder b(file, &roots, nullptr);
     for (const Json& o : doc["objects"]) {
-        auto obj = b.BuildObject(o, "", error);
+        auto obj = b.BuildObject(o, Origin{shared, &o, nullptr, {}}, "", error);
         if (!obj) {
             roots.clear();
             return false;
@@ -500,13 +555,15 @@ bool SceneLoader::BuildShared(std::shared_ptr<const nlohmann::json> shared, cons
 }
 
 std::unique_ptr<GameObject> SceneLoader::Instantiate(const GameObject& original, std::string& error) {
-    auto data = std::static_pointer_cast<const Json>(original.source);
+    const auto origin = std::static_pointer_cast<const Origin>(original.source);
+    const auto data = origin ? DataOf(*origin) : nullptr;
     if (!data) {
         error = original.Path() + ": has no scene data to copy";
         return nullptr;
     }
-    Builder b("copy of " + original.Path(), nullptr, nullptr, data);
-    auto obj = b.BuildObject(*data, "", error);
+    Builder b("copy of " + original.Path(), nullptr, nullptr);
+    b.UsePrefabsOf(original);
+    auto obj = b.BuildObject(*data, Origin{data, data.get(), nullptr, {}}, "", error);
     if (!obj) return nullptr;
     b.SetSubtreeRoot(obj.get());
     if (!b.Finish(error)) return nullptr;

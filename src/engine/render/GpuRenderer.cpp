@@ -25,6 +25,14 @@ constexpr std::uint64_t kKeepFrames = 120;
 // screen settles): a zoom would otherwise decode it again for every level it passes.
 constexpr std::uint64_t kPixelFrames = 60;
 constexpr std::size_t kBudget = 160u << 20;
+// An opaque picture this large (a background at the window's size) is held as full-size
+// luma and half-size colour: 1.5 bytes a pixel instead of 4. Thin lines keep their edges,
+// which are in the luma; only their colour is shared by four pixels, which the eye misses.
+constexpr int kPlanarPixels = 512 * 512;
+
+bool Opaque(const PixelImage& img) {
+    return std::all_of(img.pixels.begin(), img.pixels.end(), [](std::uint32_t p) { return p >> 24 == 0xFFu; });
+}
 
 // Everything is premultiplied, as in the reference renderer.
 SDL_BlendMode Premultiplied() {
@@ -164,6 +172,47 @@ struct GpuRenderer::Impl {
         return t;
     }
 
+    // Luma at full size, colour at half in each direction (the conversion SDL is told to
+    // use in Create). Null when the driver cannot take it; the caller uploads RGBA then.
+    SDL_Texture* UploadPlanar(const PixelImage& img, std::size_t& size) {
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_IYUV, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+        if (!t) return nullptr;
+        const auto w = static_cast<std::size_t>(img.width), h = static_cast<std::size_t>(img.height);
+        const std::size_t cw = w / 2, ch = h / 2;
+        std::vector<std::uint8_t> planes(w * h + 2 * cw * ch);
+        std::uint8_t* y = planes.data();
+        std::uint8_t* u = y + w * h;
+        std::uint8_t* v = u + cw * ch;
+        auto channel = [](std::uint32_t p, int c) { return static_cast<float>((p >> (8 * c)) & 0xFFu); };
+        auto byte = [](float f) { return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.f, 255.f))); };
+        for (std::size_t i = 0; i < img.pixels.size(); ++i) {
+            const std::uint32_t p = img.pixels[i];
+            y[i] = byte(0.299f * channel(p, 0) + 0.587f * channel(p, 1) + 0.114f * channel(p, 2));
+        }
+        for (std::size_t row = 0; row < ch; ++row)
+            for (std::size_t col = 0; col < cw; ++col) {
+                float rgb[3] = {};
+                for (std::size_t dy = 0; dy < 2; ++dy)
+                    for (std::size_t dx = 0; dx < 2; ++dx) {
+                        const std::uint32_t p = img.pixels[(row * 2 + dy) * w + col * 2 + dx];
+                        for (int c = 0; c < 3; ++c) rgb[c] += channel(p, c) / 4;
+                    }
+                u[row * cw + col] = byte(128 - 0.168736f * rgb[0] - 0.331264f * rgb[1] + 0.5f * rgb[2]);
+                v[row * cw + col] = byte(128 + 0.5f * rgb[0] - 0.418688f * rgb[1] - 0.081312f * rgb[2]);
+            }
+        const int luma = img.width, colour = img.width / 2;
+        if (SDL_UpdateYUVTexture(t, nullptr, y, luma, u, colour, v, colour) != 0) {
+            SDL_DestroyTexture(t);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(t, premultiplied);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        size = planes.size();
+        bytes += size;
+        return t;
+    }
+
     // The level the reference renderer would sample, made from the decoded pixels and
     // uploaded once; the premultiplied copies made on the way are not kept.
     SDL_Texture* UploadedPicture(const DrawItem& it) {
@@ -194,7 +243,11 @@ struct GpuRenderer::Impl {
             }
             std::unique_ptr<PixelImage> img = TextureCache::Premultiplied(*tex);
             for (int i = 0; i < level; ++i) img = TextureCache::Halved(*img);
-            c.texture = Upload(img->width, img->height, img->pixels.data(), img->width * 4, c.bytes);
+            c.texture =
+                img->width * img->height >= kPlanarPixels && img->width % 2 == 0 && img->height % 2 == 0 && Opaque(*img)
+                    ? UploadPlanar(*img, c.bytes)
+                    : nullptr;
+            if (!c.texture) c.texture = Upload(img->width, img->height, img->pixels.data(), img->width * 4, c.bytes);
             if (!c.texture) {
                 pictures.erase(key);
                 return nullptr;
@@ -446,6 +499,8 @@ std::unique_ptr<GpuRenderer> GpuRenderer::Create(SDL_Renderer* renderer, std::st
     impl->renderer = renderer;
     impl->premultiplied = Premultiplied();
     impl->multiply = MultiplyByAlpha();
+    // Full-range luma and colour, the most levels 8 bits give; only this renderer makes YUV textures.
+    SDL_SetYUVConversionMode(SDL_YUV_CONVERSION_JPEG);
     SDL_Texture* probe = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 1, 1);
     if (!probe) return fail(std::string("no target texture: ") + SDL_GetError());
     const bool blends = SDL_SetTextureBlendMode(probe, impl->premultiplied) == 0 &&
