@@ -6,6 +6,9 @@
 # Prints a Markdown table; copy it into bench/results/<date>.md. VORNA_BENCH_SERVER=PATH runs
 # another build of the server, to compare two in turn. VORNA_BENCH_SERVER_CPUS and
 # VORNA_BENCH_WRK_CPUS (taskset lists such as 0-7 and 8-11) keep the two apart.
+# VORNA_BENCH_WARMUP=SECONDS posts for that long before the measured posts: on SQLite a fresh
+# server's log is still growing into new file space, which costs each write more than the
+# steady state does, where the log is reused after its first restart (1 GiB, about 10 s of posts).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-10}
@@ -128,6 +131,12 @@ bench_storage() {
         psql -q "$db" <<<"$seed_sql_postgres" >/dev/null
     fi
     start_server "$db"
+    if [ "${VORNA_BENCH_WARMUP:-0}" -gt 0 ]; then
+        local measured=$seconds
+        seconds=$VORNA_BENCH_WARMUP
+        run_wrk bench/backend/post_statistic.lua >/dev/null
+        seconds=$measured
+    fi
     read -r rps p99 cpu < <(run_wrk bench/backend/post_statistic.lua)
     echo "| $name | post a statistic | $rps | $p99 | ${cpu} µs |"
     read -r rps p99 cpu < <(run_wrk bench/backend/top50.lua)

@@ -29,6 +29,10 @@ constexpr int kQuietRestartFrames = 16384;
 constexpr int kRestartLeft = 256;
 constexpr int kRestartPasses = 16;
 constexpr int kIdleTruncateFrames = 4000;
+// Timer wakes (every 0.5 s) without a write before that: emptying a long log takes the
+// writers held while the file shrinks (a tenth of a second for 1 GiB, and a second's sync
+// after), so it waits for writes to have stopped, not for a pause between two bursts.
+constexpr int kIdleTruncateWakes = 20;
 }  // namespace
 
 struct SqliteStorage::Connection {
@@ -236,15 +240,19 @@ void SqliteStorage::Checkpoints(std::stop_token stop) {
     sqlite3_wal_hook(connection->db, nullptr, nullptr);
     connection->busyLimit = std::min<std::chrono::microseconds>(lockWait_, kRestartLockWait);
     std::unique_lock lock(checkpointMutex_);
+    int idleWakes = 0;
+    int framesSeen = -1;
     while (!stop.stop_requested()) {
         const bool due = checkpointWake_.wait_for(lock, stop, std::chrono::milliseconds(500),
                                                   [this] { return checkpointDue_.load(); });
         if (stop.stop_requested()) break;
         checkpointDue_ = false;
         const int frames = logFrames_.load();
+        idleWakes = (!due && frames == framesSeen) ? idleWakes + 1 : 0;
+        framesSeen = frames;
         if (frames <= copiedFrames_.load()) {
-            if (!due && frames >= kIdleTruncateFrames) {
-                // Nothing written since the last pass: a long log is given back to the disk.
+            if (idleWakes >= kIdleTruncateWakes && frames >= kIdleTruncateFrames) {
+                // Nothing written for a while: a long log is given back to the disk.
                 lock.unlock();
                 std::lock_guard write(writeMutex_);
                 if (sqlite3_wal_checkpoint_v2(connection->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) ==
