@@ -19,8 +19,8 @@ namespace {
 constexpr std::chrono::microseconds kRestartLockWait = std::chrono::milliseconds(20);
 // Frames (pages) the log may gain before the checkpointer folds them into the file; its
 // length at which the checkpointer makes the next write start it again from the top
-// (1 GiB under a steady stream of posts, about every 10 s at full load, since that holds
-// the writers for the time of a sync; 64 MiB when writes are few); what may be left for
+// (1 GiB under a steady stream of posts, every few seconds at full load, since that holds
+// the writers for the time of a pass and its syncs; 64 MiB when writes are few); what may be left for
 // that pass, and how many passes beside the writers may try to get there; and the length
 // at which an idle log is emptied on disk.
 constexpr int kCheckpointFrames = 1000;
@@ -167,7 +167,7 @@ private:
     Connection& connection_;
 };
 
-// One call's posts: its thread sleeps on `state` alone, so the posters wake in parallel.
+// One queued post; it lives on its poster's stack, and the poster waits for its commit.
 struct SqliteStorage::PendingStatistic {
     const StatisticsPost* post;
     std::exception_ptr error;  // set before the poster is told
@@ -447,9 +447,9 @@ std::vector<std::exception_ptr> SqliteStorage::SetStatisticsOfMany(const std::ve
 }
 
 void SqliteStorage::Writes() {
-    // Whatever is posted while one batch is committed goes into the next. The posters
-    // are woken by this thread, not by one another, so none waits behind a post of its own
-    // connection's neighbours or for a turn to be handed on.
+    // Whatever is posted while one batch is committed goes into the next. This thread does
+    // nothing but commit: no event loop's connections wait while their thread writes for
+    // everyone, and no turn is handed from thread to thread.
     std::vector<PendingStatistic*> batch;
     for (;;) {
         std::uint32_t number = 0;
