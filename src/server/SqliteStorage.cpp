@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -17,18 +18,23 @@ namespace {
 
 // The checkpointer waits only briefly: it holds this process's writers while it waits.
 constexpr std::chrono::microseconds kRestartLockWait = std::chrono::milliseconds(20);
-// Frames (pages) the log may gain before the checkpointer folds them into the file; its
-// length at which the checkpointer makes the next write start it again from the top
-// (1 GiB under a steady stream of posts, every few seconds at full load, since that holds
-// the writers for the time of a pass and its syncs; 64 MiB when writes are few); what may be left for
-// that pass, and how many passes beside the writers may try to get there; and the length
-// at which an idle log is emptied on disk.
-constexpr int kCheckpointFrames = 1000;
-constexpr int kRestartFrames = 262144;
-constexpr int kQuietRestartFrames = 16384;
+// Small pages: a post changes a row or two in different pages, and each changed page goes
+// to the log whole, is copied into the file later and synced. At 1 KB a post writes a
+// quarter of what 4 KB pages write, and the checkpoints' syncs, which hold up the writer's
+// log writes while they run, are that much shorter. (A file keeps the size it was made with.)
+constexpr int kPageSize = 1024;
+// What the log may gain before the checkpointer folds it into the file; its length at
+// which the checkpointer makes the next write start it again from the top (1 GiB under a
+// steady stream of posts, every 20 s or so at full load, since that holds the writers for
+// the time of a pass and its syncs; 64 MiB when writes are few); the frames that may be left
+// for that pass (page writes), and how many passes beside the writers may try to get there;
+// and the length at which an idle log is emptied on disk.
+constexpr std::int64_t kCheckpointBytes = 4 << 20;
+constexpr std::int64_t kRestartBytes = std::int64_t{1} << 30;
+constexpr std::int64_t kQuietRestartBytes = 64 << 20;
 constexpr int kRestartLeft = 256;
 constexpr int kRestartPasses = 16;
-constexpr int kIdleTruncateFrames = 4000;
+constexpr std::int64_t kIdleTruncateBytes = 16 << 20;
 // Timer wakes (every 0.5 s) without a write before that: emptying a long log takes the
 // writers held while the file shrinks (a tenth of a second for 1 GiB, and a second's sync
 // after), so it waits for writes to have stopped, not for a pause between two bursts.
@@ -176,7 +182,17 @@ struct SqliteStorage::PendingStatistic {
 SqliteStorage::SqliteStorage(const std::filesystem::path& file, std::chrono::milliseconds lockWait)
     : file_(file), lockWait_(lockWait) {
     auto connection = Open();
+    // Ignored by a file that exists already.
+    connection->Exec(("PRAGMA page_size = " + std::to_string(kPageSize)).c_str());
     connection->Exec("PRAGMA journal_mode = WAL");
+    int pageSize = kPageSize;
+    {
+        Query query(*connection, "PRAGMA page_size");
+        if (query.Step()) pageSize = static_cast<int>(query.Int(0));
+    }
+    const auto frames = [pageSize](std::int64_t bytes) { return static_cast<int>(bytes / pageSize); };
+    limits_ = LogLimits{frames(kCheckpointBytes), frames(kRestartBytes), frames(kQuietRestartBytes),
+                        frames(kIdleTruncateBytes)};
     Migrate(*connection);
     // The writer's cache is never made stale by another connection, so it may hold the
     // pages posts touch (SQLite's default is 2 MB); it grows only as pages are read.
@@ -206,7 +222,7 @@ SqliteStorage::~SqliteStorage() {
 int SqliteStorage::OnCommit(void* owner, sqlite3*, const char*, int logFrames) {
     auto& self = *static_cast<SqliteStorage*>(owner);
     self.logFrames_.store(logFrames, std::memory_order_relaxed);
-    if (logFrames - self.copiedFrames_.load(std::memory_order_relaxed) >= kCheckpointFrames &&
+    if (logFrames - self.copiedFrames_.load(std::memory_order_relaxed) >= self.limits_.checkpoint &&
         !self.checkpointDue_.exchange(true)) {
         self.checkpointWake_.notify_one();
     }
@@ -251,7 +267,7 @@ void SqliteStorage::Checkpoints(std::stop_token stop) {
         idleWakes = (!due && frames == framesSeen) ? idleWakes + 1 : 0;
         framesSeen = frames;
         if (frames <= copiedFrames_.load()) {
-            if (idleWakes >= kIdleTruncateWakes && frames >= kIdleTruncateFrames) {
+            if (idleWakes >= kIdleTruncateWakes && frames >= limits_.idleTruncate) {
                 // Nothing written for a while: a long log is given back to the disk.
                 lock.unlock();
                 std::lock_guard write(writeMutex_);
@@ -274,7 +290,7 @@ void SqliteStorage::Checkpoints(std::stop_token stop) {
         }
         // Woken by the timer, not by a thousand new frames: writes are few, and holding
         // them for a moment costs little.
-        if (log >= (due ? kRestartFrames : kQuietRestartFrames)) {
+        if (log >= (due ? limits_.restart : limits_.quietRestart)) {
             // The log starts again from the top only when all of it is in the file, which
             // takes this process's writers held. Passive passes first, until what they
             // would wait for is little: the writes of one short pass. (A pass reports the

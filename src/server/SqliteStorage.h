@@ -75,8 +75,17 @@ private:
     // Commits the batch, setting the error of each entry that could not be written.
     void WriteStatistics(const std::vector<PendingStatistic*>& batch);
 
+    // The log's lengths that set the checkpointer going, in frames of the file's page size.
+    struct LogLimits {
+        int checkpoint = 0;
+        int restart = 0;
+        int quietRestart = 0;
+        int idleTruncate = 0;
+    };
+
     std::filesystem::path file_;
     std::chrono::milliseconds lockWait_;
+    LogLimits limits_;
     ConnectionPool<Connection> pool_;
     std::mutex writeMutex_;
     std::unique_ptr<Connection> writeConnection_;  // used with writeMutex_ held

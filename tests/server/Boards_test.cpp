@@ -260,5 +260,44 @@ TEST(SqliteBoards, AWriteLockHeldElsewhereGivesABusyAnswerNotAHang) {
     std::filesystem::remove_all(folder);
 }
 
+// Files are made with small pages; a file made earlier with larger ones keeps them, and its
+// log limits follow its own page size, so posts and boards work on both.
+TEST(SqliteBoards, FilesOfEitherPageSizeServe) {
+    const auto folder = std::filesystem::path(::testing::TempDir()) / ("pages-" + RandomHex(6));
+    std::filesystem::create_directories(folder);
+    const auto pageSizeOf = [](const std::filesystem::path& file) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &statement, nullptr);
+        const int size = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return size;
+    };
+    const auto older = folder / "older.db";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(older.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA page_size = 4096; PRAGMA journal_mode = WAL; CREATE TABLE t (x)", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    for (const auto& [file, pageSize] : {std::pair{folder / "new.db", 1024}, std::pair{older, 4096}}) {
+        {
+            SqliteStorage storage(file);
+            ASSERT_TRUE(storage.CreateAccount("p1", "p1@auto.example", "x", "DE", 1));
+            const std::vector<StatisticsPost> posts = {{"p1", {{"rating", 42}}, 2}};
+            ASSERT_EQ(storage.SetStatisticsOfMany(posts), std::vector<std::exception_ptr>{nullptr});
+            const auto board = storage.Board("rating", 0, 10);
+            ASSERT_EQ(board.size(), 1u);
+            EXPECT_EQ(board[0].value, 42);
+        }
+        EXPECT_EQ(pageSizeOf(file), pageSize) << file;
+    }
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace vorna::server::test
