@@ -36,6 +36,7 @@ set(VORNA_UNITY_SKIP
   src/race/GarageManager.cpp
   src/race/RaceManager.cpp
   src/server/Service.cpp
+  src/server/LogWriteVfs.cpp
   src/server/SqliteStorage.cpp
   src/services/ReportQueue.cpp
   src/state/PlayerStats.cpp

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "server/LogWriteVfs.h"
 #include "server/Schema.h"
 
 namespace vorna::server {
@@ -318,7 +319,7 @@ void SqliteStorage::Checkpoints(std::stop_token stop) {
 std::unique_ptr<SqliteStorage::Connection> SqliteStorage::Open() {
     auto connection = std::make_unique<Connection>();
     const int rc = sqlite3_open_v2(file_.c_str(), &connection->db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, LogWriteVfs());
     if (rc != SQLITE_OK) {
         if (!connection->db) throw StorageError("cannot open " + file_.string());
         connection->Fail("open " + file_.string());
