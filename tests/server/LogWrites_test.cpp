@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "ServerHarness.h"
 #include "server/SqliteStorage.h"
@@ -29,10 +31,15 @@ public:
         sqlite3_finalize(statement);
         return text;
     }
-    // Empties the log, so the storage's next write starts it again at the top.
+    // Empties the log, so the storage's next write starts it again at the top. A checkpoint
+    // of the storage's own may be under way: that is not waited for, so it is tried again.
     void EmptyLog() {
-        EXPECT_EQ(sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(db_);
+        int rc = SQLITE_BUSY;
+        for (int attempt = 0; attempt < 500 && rc == SQLITE_BUSY; ++attempt) {
+            if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        }
+        EXPECT_EQ(rc, SQLITE_OK) << sqlite3_errmsg(db_);
     }
 
 private:
@@ -62,10 +69,12 @@ TEST(SqliteLogWrites, EachCommitIsInTheFileForOtherReaders) {
         }
         EXPECT_EQ(reader.Text("PRAGMA integrity_check"), "ok");
     }
-    SqliteStorage again(file);
-    const auto board = again.Board("rating", 0, 1);
-    ASSERT_EQ(board.size(), 1u);
-    EXPECT_EQ(board[0].value, 60);
+    {
+        SqliteStorage again(file);
+        const auto board = again.Board("rating", 0, 1);
+        ASSERT_EQ(board.size(), 1u);
+        EXPECT_EQ(board[0].value, 60);
+    }
     std::filesystem::remove_all(folder);
 }
 
