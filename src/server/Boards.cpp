@@ -1,4 +1,5 @@
 // Statistics and the leaderboards made from them.
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -13,6 +14,13 @@ constexpr int kMaxEntries = 100;
 // Text as a JSON string. What the database holds was checked as UTF-8 on the way in;
 // a byte that is not is replaced rather than passed on.
 void AppendJsonString(std::string& out, const std::string& text) {
+    // Most names and identifiers are printable ASCII with nothing to escape: one copy.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; })) {
+        out += '"';
+        out += text;
+        out += '"';
+        return;
+    }
     if (Utf8Length(text) < 0) {
         out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         return;
@@ -86,20 +94,31 @@ ApiResponse GetLeaderboard(const Call& call) {
     const int count = QueryInt(call.query, "max", 10, 1, kMaxEntries);
     // Written out directly: the board is the hottest answer, and a tree of JSON values
     // for fifty entries costs more than the query.
-    std::string out = "{\"statistic\":";
+    const std::vector<BoardEntry> entries = call.storage.Board(statistic->second, start, count);
+    std::string out;
+    out.reserve(64 + entries.size() * 112);
+    out += "{\"statistic\":";
     AppendJsonString(out, statistic->second);
     out += ",\"entries\":[";
     bool first = true;
-    for (const BoardEntry& entry : call.storage.Board(statistic->second, start, count)) {
+    const auto appendNumber = [&out](long value) {
+        char digits[24];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    };
+    for (const BoardEntry& entry : entries) {
         if (!first) out += ',';
         first = false;
-        out += "{\"position\":" + std::to_string(entry.position) + ",\"playerId\":";
+        out += "{\"position\":";
+        appendNumber(entry.position);
+        out += ",\"playerId\":";
         AppendJsonString(out, entry.playerId);
         out += ",\"displayName\":";
         AppendJsonString(out, entry.displayName);
         out += ",\"country\":";
         AppendJsonString(out, entry.country);
-        out += ",\"value\":" + std::to_string(entry.value) + "}";
+        out += ",\"value\":";
+        appendNumber(entry.value);
+        out += '}';
     }
     out += "]}";
     return ApiResponse{200, std::move(out), 0};
