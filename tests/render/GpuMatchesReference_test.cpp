@@ -372,6 +372,26 @@ TEST_P(GpuMatchesReference, ASettledScreenKeepsOnlyTheTexturesItShows) {
     s.renderer.builder().EndFrame();
 }
 
+// A closed popup is scaled to nothing: its pictures draw nothing and are not uploaded.
+TEST_P(GpuMatchesReference, PicturesWithNoAreaAreNotUploaded) {
+    Gpu gpu(GetParam());
+    if (!gpu) GTEST_SKIP() << "GPU drawing not available: " << gpu.why();
+    const Sprite icon = scenekit::MakeSprite("icon", 256, 256, [](int x, int y) {
+        return scenekit::Rgba{x, y, 128, 255};
+    });
+    scenekit::Scene s;
+    Image* popup = s.AddImage("Popup", {540, 960}, {600, 600}, Color::White());
+    popup->gameObject()->rect().localScale = {0, 0, 1};
+    s.AddImage("Icon", {0, 0}, {300, 300}, Color::White(), popup->gameObject())->sprite = icon;
+    s.AddImage("Flat", {540, 300}, {300, 0}, Color::White())->sprite = icon;
+    s.Install();
+    DrawList list;
+    s.renderer.builder().Build(s.world, 540, 960, list);
+    gpu.Draw(list);
+    s.renderer.builder().EndFrame();
+    EXPECT_EQ(gpu.renderer().textureBytes(), 0u);
+}
+
 // Letters are drawn glyph by glyph from shared pages: blocks that share letters hold them
 // once. A see-through outline (its own colour, or a group fading) is drawn from the block's
 // merged outline, as overlapping glyph outlines would darken between letters; text inside a

@@ -627,10 +627,14 @@ void GpuRenderer::Submit(const DrawList& list, SDL_Texture* target) {
             case DrawItem::Kind::Shape:
             case DrawItem::Kind::Sliced: {
                 if (m.Hidden(it, w, h)) break;
+                // No area (a closed popup's icons, scaled to nothing): no picture to upload.
+                m.mesh.Clear();
+                AppendQuadMesh(it.quad, it.kind == DrawItem::Kind::Sliced ? &it.slice : nullptr, m.mesh);
+                if (m.mesh.indices.empty()) break;
                 // A picture that cannot be read is a plain rectangle, as in the reference.
                 SDL_Texture* tex = it.picture ? m.UploadedPicture(it) : nullptr;
                 m.Clip(it.clip, w, h);
-                m.Draw(it, tex, it.color);
+                m.Geometry(tex, it.color);
                 break;
             }
             case DrawItem::Kind::Glyphs: {
