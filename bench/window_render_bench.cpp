@@ -338,7 +338,7 @@ private:
         if (pixels && pixels->width > 0) {
             img = TextureCache::Premultiplied(*pixels);
         } else if (it.text) {
-            const AlphaImage& a = it.outline ? it.text->outline : it.text->fill;
+            const AlphaImage& a = it.outline ? it.text->Outline() : it.text->Fill();
             img = std::make_unique<PixelImage>();
             img->width = a.width;
             img->height = a.height;
@@ -420,7 +420,7 @@ void BM_GameDrawing(benchmark::State& state) {
     double textBytes = 0;
     for (const DrawItem& it : list.items)
         if (it.text && blocks.insert(it.textId * 2 + (it.outline ? 1 : 0)).second) {
-            const AlphaImage& a = it.outline ? it.text->outline : it.text->fill;
+            const AlphaImage& a = it.outline ? it.text->Outline() : it.text->Fill();
             textBytes += static_cast<double>(a.width) * a.height * 4;
         }
     state.counters["texture_mb"] = static_cast<double>(d.gpu->textureBytes()) / (1 << 20);

@@ -18,6 +18,7 @@
 #include "engine/render/DrawListBuilder.h"
 #include "engine/render/GpuRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
 #include "fixtures/render/SceneKit.h"
 #include "support/GameHarness.h"
 
@@ -369,6 +370,109 @@ TEST_P(GpuMatchesReference, ASettledScreenKeepsOnlyTheTexturesItShows) {
     EXPECT_LT(gpu.renderer().textureBytes(), counting / 2) << "the counted-up numbers went";
     EXPECT_LE(Compare(shown, gpu.Draw(list)).worst, 2) << "and what shows is unchanged";
     s.renderer.builder().EndFrame();
+}
+
+// A closed popup is scaled to nothing: its pictures draw nothing and are not uploaded.
+TEST_P(GpuMatchesReference, PicturesWithNoAreaAreNotUploaded) {
+    Gpu gpu(GetParam());
+    if (!gpu) GTEST_SKIP() << "GPU drawing not available: " << gpu.why();
+    const Sprite icon = scenekit::MakeSprite("icon", 256, 256, [](int x, int y) {
+        return scenekit::Rgba{x, y, 128, 255};
+    });
+    scenekit::Scene s;
+    Image* popup = s.AddImage("Popup", {540, 960}, {600, 600}, Color::White());
+    popup->gameObject()->rect().localScale = {0, 0, 1};
+    s.AddImage("Icon", {0, 0}, {300, 300}, Color::White(), popup->gameObject())->sprite = icon;
+    s.AddImage("Flat", {540, 300}, {300, 0}, Color::White())->sprite = icon;
+    s.Install();
+    DrawList list;
+    s.renderer.builder().Build(s.world, 540, 960, list);
+    gpu.Draw(list);
+    s.renderer.builder().EndFrame();
+    EXPECT_EQ(gpu.renderer().textureBytes(), 0u);
+}
+
+// Letters are drawn glyph by glyph from shared pages: blocks that share letters hold them
+// once. A see-through outline (its own colour, or a group fading) is drawn from the block's
+// merged outline, as overlapping glyph outlines would darken between letters; text inside a
+// shaped mask's layer keeps its alpha; tilted text keeps its outline.
+TEST_P(GpuMatchesReference, TextFromSharedGlyphPages) {
+    Gpu gpu(GetParam());
+    if (!gpu) GTEST_SKIP() << "GPU drawing not available: " << gpu.why();
+    {
+        scenekit::Scene s;
+        for (int i = 0; i < 12; ++i)
+            s.AddText("Same", {540, 1850.f - 60.f * static_cast<float>(i)}, {1000, 60},
+                      "Horsepower " + std::to_string(i), 44);
+        s.Install();
+        DrawList list;
+        s.renderer.builder().Build(s.world, 540, 960, list);
+        ASSERT_FALSE(list.items.empty());
+        const TextBlock& one = *list.items.front().text;
+        const std::size_t oneBlock = static_cast<std::size_t>(one.width) * static_cast<std::size_t>(one.height) * 4;
+        gpu.Draw(list);
+        gpu.renderer().Settled(list);
+        s.renderer.builder().EndFrame();
+        EXPECT_LT(gpu.renderer().textureBytes(), 3 * oneBlock) << "twelve blocks, one is " << oneBlock << " bytes";
+    }
+    {
+        // Letters packed tight under a half-clear outline: where neighbours' outlines
+        // overlap, two layers would show as dark knots.
+        scenekit::Scene s;
+        s.AddImage("Bg", {540, 960}, {1080, 1920}, Color::White());
+        s.AddText("Tight", {540, 960}, {1060, 400}, "ff——ff", 220)->outline = Color(0, 0, 0, 0.5f);
+        s.Install();
+        DrawList list;
+        s.renderer.builder().Build(s.world, 540, 960, list);
+        Framebuffer ref;
+        ref.Resize(540, 960);
+        s.renderer.Submit(list, ref);
+        const std::vector<std::uint8_t> px = gpu.Draw(list);
+        s.renderer.builder().EndFrame();
+        int off = 0;
+        for (std::size_t i = 0; i < px.size(); i += 4) off += std::abs(px[i] - ref.rgba[i]) > 16 ? 1 : 0;
+        EXPECT_LT(off, 40) << "pixels off by more than 16 around the outlined letters";
+    }
+    scenekit::Scene s;
+    s.AddImage("Bg", {540, 960}, {1080, 1920}, Color(0.9f, 0.85f, 0.7f, 1));
+    Text* shadow = s.AddText("Shadow", {540, 1000}, {1000, 140}, "Wavy AV Tyre", 110);
+    shadow->outline = Color(0, 0, 0, 0.75f);
+    Text* fading = s.AddText("Fading", {540, 820}, {1000, 140}, "Fade out", 100);
+    fading->outline = Color(0.1f, 0.1f, 0.4f, 1);
+    fading->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    Text* tilted = s.AddText("Tilted", {540, 640}, {900, 140}, "Tilted outline", 80);
+    tilted->outline = Color(0.6f, 0.1f, 0.1f, 1);
+    tilted->gameObject()->rect().localEulerAngles = {0, 0, 12};
+    Image* round = s.AddImage("Round", {540, 350}, {800, 300}, Color(1, 1, 1, 0.3f));
+    round->cornerRadius = 80;
+    round->gameObject()->AddComponent<Mask>();
+    Text* inside = s.AddText("Inside", {0, 0}, {900, 200}, "In a layer", 120, round->gameObject());
+    inside->color = Color(0.1f, 0.3f, 0.9f, 1);
+    s.Install();
+    ExpectSame(gpu, s.renderer, s.world, "text");
+}
+
+// A screen whose text changes size every frame adds a page a frame; past a few pages the
+// frame's glyphs are packed afresh, and what shows is still right.
+TEST_P(GpuMatchesReference, GlyphPagesRepackWhileTextKeepsChanging) {
+    Gpu gpu(GetParam());
+    if (!gpu) GTEST_SKIP() << "GPU drawing not available: " << gpu.why();
+    scenekit::Scene s;
+    Text* grow = s.AddText("Grow", {540, 960}, {1000, 400}, "Score 0", 40);
+    s.AddText("Still", {540, 1500}, {1000, 200}, "Best lap", 60);
+    s.Install();
+    DrawList list;
+    std::size_t largest = 0;
+    for (int i = 0; i < 30; ++i) {
+        grow->fontSize = 40 + 3 * i;
+        grow->text = "Score " + std::to_string(i * 41);
+        s.renderer.builder().Build(s.world, 540, 960, list);
+        gpu.Draw(list);
+        s.renderer.builder().EndFrame();
+        largest = std::max(largest, gpu.renderer().textureBytes());
+    }
+    EXPECT_LT(largest, 4u << 20) << "old pages go";
+    ExpectSame(gpu, s.renderer, s.world, "text that kept changing");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, GpuMatchesReference, ::testing::Values("opengl", "opengles2"),

@@ -99,7 +99,7 @@ TEST(TextDrawing, CharactersFallBackToTheFaceThatHasThem) {
     for (const Case& c : cases) {
         EXPECT_EQ(fonts.FaceFor(c.c, c.bold), c.face) << static_cast<std::uint32_t>(c.c);
         const Glyph& g = fonts.GetGlyph(c.face, 40, c.bold, c.c);
-        EXPECT_GT(g.bitmap.width, 0) << static_cast<std::uint32_t>(c.c);
+        EXPECT_GT(g.bitmap->width, 0) << static_cast<std::uint32_t>(c.c);
         EXPECT_GT(g.advance, 0) << static_cast<std::uint32_t>(c.c);
     }
     // A mixed line sets each character in its own face.
@@ -124,14 +124,14 @@ TEST(TextDrawing, SizesSwitchedOnOneFaceGiveTheSameGlyphs) {
     EXPECT_EQ(got.advance, want.advance);
     EXPECT_EQ(got.left, want.left);
     EXPECT_EQ(got.top, want.top);
-    EXPECT_EQ(got.bitmap.width, want.bitmap.width);
-    EXPECT_EQ(got.bitmap.alpha, want.bitmap.alpha);
+    EXPECT_EQ(got.bitmap->width, want.bitmap->width);
+    EXPECT_EQ(got.bitmap->alpha, want.bitmap->alpha);
     const FontMetrics line = shared.LineMetrics(33, false);
     EXPECT_EQ(line.ascent, wantLine.ascent);
     EXPECT_EQ(line.lineSkip, wantLine.lineSkip);
     const Glyph& bold = shared.GetGlyph(FontFace::Japanese, 33, true, U'車');
     EXPECT_GT(bold.advance, 0);
-    EXPECT_NE(bold.bitmap.alpha, want.bitmap.alpha) << "the bold is drawn bold";
+    EXPECT_NE(bold.bitmap->alpha, want.bitmap->alpha) << "the bold is drawn bold";
 }
 
 TEST(TextDrawing, WrapsBetweenWordsOrBetweenJapaneseCharacters) {

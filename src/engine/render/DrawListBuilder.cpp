@@ -178,11 +178,11 @@ struct Builder {
         const int outlineWidth =
             outlined ? std::max(1, static_cast<int>(std::lround(static_cast<float>(st.pixelSize) / 16.f))) : 0;
         const TextBlock& block = text.Render(t.text, st, outlineWidth);
-        if (block.fill.width == 0) return;
+        if (block.width == 0) return;
         const float left = n.rect.min.x + static_cast<float>(block.x) / k;
         const float top = n.rect.max.y - static_cast<float>(block.y) / k;
-        q.rect = {{left, top - static_cast<float>(block.fill.height) / k},
-                  {left + static_cast<float>(block.fill.width) / k, top}};
+        q.rect = {{left, top - static_cast<float>(block.height) / k},
+                  {left + static_cast<float>(block.width) / k, top}};
         const Affine2& m = q.toPixels;
         if (std::fabs(m.b) < 1e-5f * k && std::fabs(m.c) < 1e-5f * k && std::fabs(std::fabs(m.a) - k) < 1e-4f * k) {
             // Unrotated: put the bitmap's texels exactly on pixels, so nothing blurs.

@@ -141,6 +141,11 @@ TTF_Font* FontLibrary::Open(FontFace face, int pixelSize, bool bold) {
     return d.font;
 }
 
+const std::shared_ptr<const AlphaImage>& Glyph::Empty() {
+    static const std::shared_ptr<const AlphaImage> none = std::make_shared<const AlphaImage>();
+    return none;
+}
+
 const Glyph& FontLibrary::GetGlyph(FontFace face, int pixelSize, bool bold, char32_t cp) {
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     const bool synthetic = bold && face == FontFace::Japanese;
@@ -148,6 +153,7 @@ const Glyph& FontLibrary::GetGlyph(FontFace face, int pixelSize, bool bold, char
                               (static_cast<std::uint64_t>(cp) & 0x1FFFFF);
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
     Glyph& g = glyphs_[key];
+    g.key = key;
     TTF_Font* font = Open(face, pixelSize, bold);
     if (!font) return g;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
@@ -176,13 +182,15 @@ const Glyph& FontLibrary::GetGlyph(FontFace face, int pixelSize, bool bold, char
         // the baseline) at y = 0.
         g.left = std::min(0, minx) + x0;
         g.top = y0 - TTF_FontAscent(font);
-        g.bitmap.width = x1 - x0 + 1;
-        g.bitmap.height = y1 - y0 + 1;
-        g.bitmap.alpha.resize(static_cast<std::size_t>(g.bitmap.width) * static_cast<std::size_t>(g.bitmap.height));
-        for (int y = 0; y < g.bitmap.height; ++y)
-            for (int x = 0; x < g.bitmap.width; ++x)
-                g.bitmap.alpha[static_cast<std::size_t>(y * g.bitmap.width + x)] = alphaAt(x0 + x, y0 + y);
-        glyphBytes_ += g.bitmap.alpha.size();
+        auto bitmap = std::make_shared<AlphaImage>();
+        bitmap->width = x1 - x0 + 1;
+        bitmap->height = y1 - y0 + 1;
+        bitmap->alpha.resize(static_cast<std::size_t>(bitmap->width) * static_cast<std::size_t>(bitmap->height));
+        for (int y = 0; y < bitmap->height; ++y)
+            for (int x = 0; x < bitmap->width; ++x)
+                bitmap->alpha[static_cast<std::size_t>(y * bitmap->width + x)] = alphaAt(x0 + x, y0 + y);
+        glyphBytes_ += bitmap->alpha.size();
+        g.bitmap = std::move(bitmap);
     }
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);

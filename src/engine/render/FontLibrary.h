@@ -21,7 +21,12 @@ struct Glyph {
     int advance = 0;
     // Top-left of the bitmap from the pen position on the baseline (y down).
     int left = 0, top = 0;
-    AlphaImage bitmap;  // cropped to the ink; empty for spaces
+    // Cropped to the ink; empty for spaces. Shared, so text blocks and the GPU's glyph
+    // atlas can hold on to it after the cache lets it go.
+    std::shared_ptr<const AlphaImage> bitmap = Empty();
+    std::uint64_t key = 0;  // face, size, weight and character: the same key, the same bitmap
+
+    static const std::shared_ptr<const AlphaImage>& Empty();
 };
 
 struct FontMetrics {

@@ -13,6 +13,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/QuadMesh.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/TextureCache.h"
@@ -109,6 +110,13 @@ struct GpuRenderer::Impl {
 
     Mesh mesh;
     std::vector<SDL_Vertex> vertices;
+    std::unique_ptr<GlyphAtlas> atlas;
+    struct Batch {
+        SDL_Texture* page = nullptr;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    std::vector<Batch> batches;
 
     // A clip change splits SDL's batch of geometry, so it is only set when it changes.
     enum class ClipState { Unknown, None, Rect } clipState = ClipState::Unknown;
@@ -150,6 +158,7 @@ struct GpuRenderer::Impl {
     }
 
     void DropAll() {
+        if (atlas) atlas->Clear();
         for (auto& [k, c] : pictures) SDL_DestroyTexture(c.texture);
         for (auto& [k, c] : texts) SDL_DestroyTexture(c.texture);
         pictures.clear();
@@ -263,11 +272,18 @@ struct GpuRenderer::Impl {
     }
 
     bool released = false;  // since the screen last settled
+    bool atlasSettled = false;
     bool ReleasePixels(const DrawList& list) {
         // What the settled screen does not show (text that counted up, a background
         // changed, a popup gone) goes now: no frame is drawn to age it out, and the
         // driver keeps tens of kilobytes for every texture it has drawn from.
         if (Sweep(1)) released = true;
+        if (!atlasSettled && frame > 0) {
+            // Once per settled screen: what it shows onto as few pages as it needs.
+            atlasSettled = true;
+            WantGlyphs(list, frame - 1);
+            if (atlas->Settle()) released = true;
+        }
         // A settled screen with no layered mask needs no layers (a popup with one opens them again).
         if (!layers.empty() && layerUse + 1 < frame) DropLayers();
         for (const DrawItem& it : list.items) {
@@ -285,8 +301,74 @@ struct GpuRenderer::Impl {
         return std::exchange(released, false);
     }
 
+    // Letters come from the atlas. An outline drawn see-through (a fade, a shadow-like
+    // colour) does not: glyphs' outlines overlap between letters, and two see-through
+    // layers there would be darker than the block's one merged outline.
+    static bool FromAtlas(const DrawItem& it) { return !it.outline || it.color.a >= 1.f; }
+
+    // Every block the frame may draw from the atlas, before any is drawn, so new glyphs go
+    // onto one page.
+    void WantGlyphs(const DrawList& list, std::uint64_t drawn) {
+        atlas->BeginFrame(drawn);
+        for (const DrawItem& it : list.items) {
+            if (it.kind != DrawItem::Kind::Glyphs || !it.text || !FromAtlas(it)) continue;
+            if (it.clip.Intersect({0, 0, list.width, list.height}).Intersect(Bounds(it.quad)).Empty()) continue;
+            atlas->Want(*it.text, it.outline ? it.text->outlineWidth : 0);
+        }
+    }
+
+    // Each glyph's slot as its own quad, in the block's texel grid mapped by the item's quad.
+    void AtlasGlyphs(const DrawItem& it) {
+        const TextBlock& b = *it.text;
+        if (b.width <= 0 || b.height <= 0) return;
+        const std::vector<const GlyphAtlas::Slot*>& slots = atlas->Slots(b, it.outline ? b.outlineWidth : 0);
+        const Quad& q = it.quad;
+        const Vec2 size = q.rect.Size();
+        const float sx = size.x / static_cast<float>(b.width), sy = size.y / static_cast<float>(b.height);
+        const float a = std::clamp(it.color.a, 0.f, 1.f);
+        const SDL_Color c{Byte(it.color.r * a), Byte(it.color.g * a), Byte(it.color.b * a), Byte(a)};
+        for (Batch& batch : batches) {
+            batch.vertices.clear();
+            batch.indices.clear();
+        }
+        // Block texels to target pixels: x and y steps, as the quad's map is affine.
+        const Vec2 o = q.toPixels.Apply({q.rect.min.x, q.rect.max.y});
+        const Vec2 ex = q.toPixels.Apply({q.rect.min.x + sx, q.rect.max.y}) - o;
+        const Vec2 ey = q.toPixels.Apply({q.rect.min.x, q.rect.max.y - sy}) - o;
+        const float ox = o.x - static_cast<float>(originX), oy = o.y - static_cast<float>(originY);
+        auto at = [&](int tx, int ty) {
+            const float fx = static_cast<float>(tx), fy = static_cast<float>(ty);
+            return SDL_FPoint{ox + ex.x * fx + ey.x * fy, oy + ex.y * fx + ey.y * fy};
+        };
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            const GlyphAtlas::Slot* slot = slots[i];
+            if (!slot) continue;
+            auto batch =
+                std::find_if(batches.begin(), batches.end(), [&](const Batch& x) { return x.page == slot->page; });
+            if (batch == batches.end()) {
+                batches.push_back({slot->page, {}, {}});
+                batch = std::prev(batches.end());
+            }
+            const PlacedGlyph& g = b.glyphs[i];
+            const int x0 = g.x + slot->dx, y0 = g.y + slot->dy;
+            const int x1 = x0 + slot->width, y1 = y0 + slot->height;
+            const int first = static_cast<int>(batch->vertices.size());
+            batch->vertices.push_back({at(x0, y0), c, {slot->u0, slot->v0}});
+            batch->vertices.push_back({at(x1, y0), c, {slot->u1, slot->v0}});
+            batch->vertices.push_back({at(x1, y1), c, {slot->u1, slot->v1}});
+            batch->vertices.push_back({at(x0, y1), c, {slot->u0, slot->v1}});
+            batch->indices.insert(batch->indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+        }
+        for (const Batch& batch : batches)
+            if (!batch.indices.empty())
+                SDL_RenderGeometry(renderer, batch.page, batch.vertices.data(), static_cast<int>(batch.vertices.size()),
+                                   batch.indices.data(), static_cast<int>(batch.indices.size()));
+        // Pages come and go: keep the reused batches few.
+        if (batches.size() > 8) batches.clear();
+    }
+
     SDL_Texture* Glyphs(const DrawItem& it) {
-        const AlphaImage& a = it.outline ? it.text->outline : it.text->fill;
+        const AlphaImage& a = it.outline ? it.text->Outline() : it.text->Fill();
         if (a.width <= 0 || a.height <= 0) return nullptr;
         Cached& c = texts[it.textId * 2 + (it.outline ? 1 : 0)];
         if (!c.texture) {
@@ -457,6 +539,7 @@ struct GpuRenderer::Impl {
 
     void EndFrame() {
         Sweep(bytes > kBudget ? 0 : kKeepFrames);
+        atlas->EndFrame();
         if (!layers.empty() && frame - layerUse > kKeepFrames) DropLayers();
         // A picture no longer drawn may be gone: its id is all that is left.
         for (auto it = holding.begin(); it != holding.end();)
@@ -499,6 +582,7 @@ std::unique_ptr<GpuRenderer> GpuRenderer::Create(SDL_Renderer* renderer, std::st
     impl->renderer = renderer;
     impl->premultiplied = Premultiplied();
     impl->multiply = MultiplyByAlpha();
+    impl->atlas = std::make_unique<GlyphAtlas>(renderer, static_cast<int>(impl->premultiplied));
     // Full-range luma and colour, the most levels 8 bits give; only this renderer makes YUV textures.
     SDL_SetYUVConversionMode(SDL_YUV_CONVERSION_JPEG);
     SDL_Texture* probe = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 1, 1);
@@ -528,6 +612,9 @@ void GpuRenderer::Submit(const DrawList& list, SDL_Texture* target) {
     const SDL_Rect canvas = ToSdl(m.canvas);
     SDL_RenderFillRect(r, &canvas);
     SDL_SetRenderDrawBlendMode(r, m.premultiplied);
+    m.WantGlyphs(list, m.frame);
+    m.atlas->Flush();
+    m.atlasSettled = false;
 
     for (const DrawItem& it : list.items) {
         switch (it.kind) {
@@ -540,17 +627,25 @@ void GpuRenderer::Submit(const DrawList& list, SDL_Texture* target) {
             case DrawItem::Kind::Shape:
             case DrawItem::Kind::Sliced: {
                 if (m.Hidden(it, w, h)) break;
+                // No area (a closed popup's icons, scaled to nothing): no picture to upload.
+                m.mesh.Clear();
+                AppendQuadMesh(it.quad, it.kind == DrawItem::Kind::Sliced ? &it.slice : nullptr, m.mesh);
+                if (m.mesh.indices.empty()) break;
                 // A picture that cannot be read is a plain rectangle, as in the reference.
                 SDL_Texture* tex = it.picture ? m.UploadedPicture(it) : nullptr;
                 m.Clip(it.clip, w, h);
-                m.Draw(it, tex, it.color);
+                m.Geometry(tex, it.color);
                 break;
             }
             case DrawItem::Kind::Glyphs: {
                 if (!it.text || m.Hidden(it, w, h)) break;
+                m.Clip(it.clip, w, h);
+                if (Impl::FromAtlas(it)) {
+                    m.AtlasGlyphs(it);
+                    break;
+                }
                 SDL_Texture* tex = m.Glyphs(it);
                 if (!tex) break;
-                m.Clip(it.clip, w, h);
                 m.Draw(it, tex, it.color);
                 break;
             }
@@ -569,6 +664,6 @@ void GpuRenderer::DropTextures() {
     impl_->DropLayers();
 }
 
-std::size_t GpuRenderer::textureBytes() const { return impl_->bytes; }
+std::size_t GpuRenderer::textureBytes() const { return impl_->bytes + impl_->atlas->bytes(); }
 
 }  // namespace vorna

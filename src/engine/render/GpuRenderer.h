@@ -1,6 +1,7 @@
-// Draws a frame's draw list through an SDL renderer (OpenGL, OpenGL ES): pictures and
-// text blocks uploaded once and kept as textures (the pictures' decoded pixels let go), shapes as triangles, masks as
-// layers multiplied by their shape. The window draws with it; the reference renderer is what it must look like.
+// Draws a frame's draw list through an SDL renderer (OpenGL, OpenGL ES): pictures uploaded
+// once and kept as textures (their decoded pixels let go), letters from shared glyph pages,
+// shapes as triangles, masks as layers multiplied by their shape. The window draws with it;
+// the reference renderer is what it must look like.
 #pragma once
 
 #include <cstddef>

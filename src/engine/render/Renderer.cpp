@@ -117,7 +117,7 @@ void Renderer::Submit(const DrawList& list, Framebuffer& target) {
                 if (!hidden && it.text) {
                     Paint p;
                     p.color = it.color;
-                    p.alpha = it.outline ? &it.text->outline : &it.text->fill;
+                    p.alpha = it.outline ? &it.text->Outline() : &it.text->Fill();
                     r.Draw(it.quad, p, clip);
                 }
                 break;

@@ -11,6 +11,10 @@ namespace {
 constexpr std::uint64_t kKeepFrames = 180;
 constexpr std::size_t kMaxBytes = 64u << 20;
 
+// What a block holds of its own: its glyphs' bitmaps are shared with the font cache and
+// other blocks, and counted once there.
+std::size_t Bytes(const TextBlock& b) { return b.bitmapBytes() + b.glyphs.size() * sizeof(PlacedGlyph); }
+
 std::string Key(std::string_view text, const TextStyle& st, int outline) {
     std::string k(text);
     const std::int32_t fields[] = {st.pixelSize,
@@ -27,8 +31,9 @@ std::string Key(std::string_view text, const TextStyle& st, int outline) {
     return k;
 }
 
-// Grows coverage by a disc of radius r: the outline drawn under the letters.
-AlphaImage Dilate(const AlphaImage& src, int r) {
+}  // namespace
+
+AlphaImage DilateCoverage(const AlphaImage& src, int r) {
     AlphaImage out;
     out.width = src.width;
     out.height = src.height;
@@ -65,7 +70,31 @@ AlphaImage Dilate(const AlphaImage& src, int r) {
     return out;
 }
 
-}  // namespace
+const AlphaImage& TextBlock::Fill() const {
+    if (filled_) return fill_;
+    filled_ = true;
+    if (width <= 0 || height <= 0) return fill_;
+    fill_.width = width;
+    fill_.height = height;
+    fill_.alpha.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    for (const PlacedGlyph& g : glyphs) {
+        const AlphaImage& b = *g.bitmap;
+        for (int row = 0; row < b.height; ++row) {
+            const std::uint8_t* in = b.alpha.data() + static_cast<std::ptrdiff_t>(row) * b.width;
+            std::uint8_t* o = fill_.alpha.data() + static_cast<std::ptrdiff_t>(g.y + row) * width + g.x;
+            for (int col = 0; col < b.width; ++col) o[col] = std::max(o[col], in[col]);
+        }
+    }
+    return fill_;
+}
+
+const AlphaImage& TextBlock::Outline() const {
+    if (!outlined_) {
+        outlined_ = true;
+        if (outlineWidth > 0 && width > 0) outline_ = DilateCoverage(Fill(), outlineWidth);
+    }
+    return outline_;
+}
 
 TextBlock TextRenderer::Compose(std::string_view text, const TextStyle& st, int outline) {
     static std::atomic<std::uint64_t> serials{0};
@@ -75,39 +104,34 @@ TextBlock TextRenderer::Compose(std::string_view text, const TextStyle& st, int 
     const TextLayout layout = LayOutText(fonts_, chars, st);
     block.pixelSize = layout.pixelSize;
     block.lines = static_cast<int>(layout.lines.size());
-    // Ink bounds first, so the bitmap is no larger than the letters.
+    // Ink bounds first, so the bitmaps are no larger than the letters.
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
     for (const LaidLine& line : layout.lines)
         for (const LaidGlyph& lg : line.glyphs) {
             const Glyph& g = fonts_.GetGlyph(lg.face, layout.pixelSize, st.bold, lg.codepoint);
-            if (g.bitmap.width == 0) continue;
+            if (g.bitmap->width == 0) continue;
             const int gx = line.x + lg.x + g.left, gy = line.baseline + g.top;
             x0 = std::min(x0, gx);
             y0 = std::min(y0, gy);
-            x1 = std::max(x1, gx + g.bitmap.width);
-            y1 = std::max(y1, gy + g.bitmap.height);
+            x1 = std::max(x1, gx + g.bitmap->width);
+            y1 = std::max(y1, gy + g.bitmap->height);
+            block.glyphs.push_back({gx, gy, g.bitmap, g.key});
         }
-    if (x1 <= x0) return block;
+    if (x1 <= x0) {
+        block.glyphs.clear();
+        return block;
+    }
     // One clear pixel around the ink keeps the filtered edge of the quad off the letters.
     const int pad = outline + 1;
     block.x = x0 - pad;
     block.y = y0 - pad;
-    AlphaImage& img = block.fill;
-    img.width = x1 - x0 + 2 * pad;
-    img.height = y1 - y0 + 2 * pad;
-    img.alpha.assign(static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height), 0);
-    for (const LaidLine& line : layout.lines)
-        for (const LaidGlyph& lg : line.glyphs) {
-            const Glyph& g = fonts_.GetGlyph(lg.face, layout.pixelSize, st.bold, lg.codepoint);
-            if (g.bitmap.width == 0) continue;
-            const int gx = line.x + lg.x + g.left - block.x, gy = line.baseline + g.top - block.y;
-            for (int y = 0; y < g.bitmap.height; ++y) {
-                const std::uint8_t* in = g.bitmap.alpha.data() + static_cast<std::ptrdiff_t>(y) * g.bitmap.width;
-                std::uint8_t* o = img.alpha.data() + static_cast<std::ptrdiff_t>(gy + y) * img.width + gx;
-                for (int x = 0; x < g.bitmap.width; ++x) o[x] = std::max(o[x], in[x]);
-            }
-        }
-    if (outline > 0) block.outline = Dilate(img, outline);
+    block.width = x1 - x0 + 2 * pad;
+    block.height = y1 - y0 + 2 * pad;
+    block.outlineWidth = outline;
+    for (PlacedGlyph& g : block.glyphs) {
+        g.x -= block.x;
+        g.y -= block.y;
+    }
     return block;
 }
 
@@ -116,7 +140,6 @@ const TextBlock& TextRenderer::Render(std::string_view text, const TextStyle& st
     auto it = blocks_.find(key);
     if (it == blocks_.end()) {
         Entry e{Compose(text, style, outlineWidth), frame_};
-        bytes_ += e.block.fill.alpha.size() + e.block.outline.alpha.size();
         it = blocks_.emplace(std::move(key), std::move(e)).first;
     }
     it->second.lastUse = frame_;
@@ -125,11 +148,14 @@ const TextBlock& TextRenderer::Render(std::string_view text, const TextStyle& st
 
 void TextRenderer::EndFrame() {
     ++frame_;
+    std::size_t bytes = 0;
+    for (const auto& [k, e] : blocks_) bytes += Bytes(e.block);
+    bytes_ = bytes;
     // Old texts go after a while; everything not drawn this frame goes once memory is tight.
     const std::uint64_t keep = bytes_ > kMaxBytes ? 1 : kKeepFrames;
     for (auto it = blocks_.begin(); it != blocks_.end();) {
         if (frame_ - it->second.lastUse > keep) {
-            bytes_ -= it->second.block.fill.alpha.size() + it->second.block.outline.alpha.size();
+            bytes_ -= Bytes(it->second.block);
             it = blocks_.erase(it);
         } else {
             ++it;
