@@ -211,6 +211,13 @@ SqliteStorage::~SqliteStorage() {
     }
     pendingWake_.notify_all();
     if (writer_.joinable()) writer_.join();
+    if (waker_.joinable()) {
+        // After the writer: its last batch's posters are woken before the waker stops.
+        stopWaker_ = true;
+        wakes_.fetch_add(1);
+        wakes_.notify_one();
+        waker_.join();
+    }
     checkpointer_.request_stop();
     checkpointWake_.notify_all();
     if (checkpointer_.joinable()) checkpointer_.join();
@@ -444,6 +451,7 @@ std::vector<std::exception_ptr> SqliteStorage::SetStatisticsOfMany(const std::ve
     {
         std::lock_guard lock(pendingMutex_);
         // Whatever may throw comes first: once queued, the entries must outlive their commit.
+        if (!waker_.joinable()) waker_ = std::thread([this] { Wakes(); });
         if (!writer_.joinable()) writer_ = std::thread([this] { Writes(); });
         pending_.reserve(pending_.size() + mine.size());
         for (PendingStatistic& item : mine) pending_.push_back(&item);
@@ -490,7 +498,22 @@ void SqliteStorage::Writes() {
         batch.clear();  // the posters own them, and may leave from here on
         auto& committed = committed_[number & 1];
         committed.store(number, std::memory_order_release);
-        committed.notify_all();
+        // Waking the batch's posters, one thread of each loop, was a fifth of this thread's
+        // time (more with loops asleep on other processors): one wake-up hands it on.
+        wakes_.fetch_add(1, std::memory_order_release);
+        wakes_.notify_one();
+    }
+}
+
+void SqliteStorage::Wakes() {
+    // Both counters at each round: a round may stand for several batches, and waking a
+    // counter nobody waits on costs nothing.
+    for (std::uint32_t seen = 0;;) {
+        wakes_.wait(seen, std::memory_order_acquire);
+        seen = wakes_.load(std::memory_order_acquire);
+        committed_[0].notify_all();
+        committed_[1].notify_all();
+        if (stopWaker_.load()) return;
     }
 }
 

@@ -2,7 +2,7 @@
 // parallel on pooled connections; writes of this process take turns on one connection,
 // so they never wait on each other inside SQLite's lock. Posted statistics are queued
 // for a thread of their own, which commits what is queued in one transaction, batch after
-// batch, and wakes each batch's posters with one call.
+// batch; another wakes each batch's posters.
 // The log is folded into the file by a thread of its own, so no request pays for a
 // checkpoint, and a lock held elsewhere is waited for in short steps, up to a bound.
 #pragma once
@@ -64,8 +64,10 @@ private:
     class Lease;
     class WriteLease;
     struct PendingStatistic;
-    // The statistics writer's thread, until stopped with nothing left queued.
+    // The statistics writer's thread, until stopped with nothing left queued; and the thread
+    // that wakes the posters of each batch it commits.
     void Writes();
+    void Wakes();
     std::unique_ptr<Connection> Open();
     void Checkpoints(std::stop_token stop);
     // SQLite's callbacks: after each commit, with the log's length; while a lock is held
@@ -99,6 +101,10 @@ private:
     // wakes all of them and leaves the next batch's asleep.
     std::array<std::atomic<std::uint32_t>, 2> committed_{};
     std::thread writer_;  // started by the first post
+    // Rounds of waking the writer has asked for; the waking thread's, started with the writer.
+    std::atomic<std::uint32_t> wakes_{0};
+    std::atomic<bool> stopWaker_{false};
+    std::thread waker_;
     std::mutex checkpointMutex_;
     std::condition_variable_any checkpointWake_;
     std::atomic<bool> checkpointDue_{false};
