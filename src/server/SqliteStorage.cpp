@@ -296,7 +296,7 @@ void SqliteStorage::Checkpoints(std::stop_token stop) {
         if (sqlite3_wal_checkpoint_v2(connection->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied) == SQLITE_OK) {
             copiedFrames_ = copied;
         }
-        // Woken by the timer, not by a thousand new frames: writes are few, and holding
+        // Woken by the timer, not by 4 MiB of new frames: writes are few, and holding
         // them for a moment costs little.
         if (log >= (due ? limits_.restart : limits_.quietRestart)) {
             // The log starts again from the top only when all of it is in the file, which
