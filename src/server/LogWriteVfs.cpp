@@ -209,7 +209,7 @@ const char* LogWriteVfs() {
         sqlite3_vfs* real = sqlite3_vfs_find(nullptr);
         if (!real) return;
         static sqlite3_vfs vfs{};
-        vfs.iVersion = 2;
+        vfs.iVersion = std::min(real->iVersion, 2);  // no more than the real layer has
         vfs.szOsFile = static_cast<int>(kRealAt) + real->szOsFile;
         vfs.mxPathname = real->mxPathname;
         vfs.zName = kName;
@@ -226,7 +226,7 @@ const char* LogWriteVfs() {
         vfs.xSleep = Sleep;
         vfs.xCurrentTime = CurrentTime;
         vfs.xGetLastError = GetLastError;
-        vfs.xCurrentTimeInt64 = CurrentTimeInt64;
+        if (real->iVersion >= 2) vfs.xCurrentTimeInt64 = CurrentTimeInt64;
         sqlite3_vfs_register(&vfs, 0);
     });
     return sqlite3_vfs_find(kName) ? kName : nullptr;
