@@ -34,6 +34,7 @@ inline Sprite Disc(const std::string& name, int size) {
 
 struct BusyScreen {
     scenekit::Scene scene;
+    Image* masked = nullptr;  // the photograph behind the mask
 
     BusyScreen() {
         auto& s = scene;
@@ -72,6 +73,7 @@ struct BusyScreen {
         window->cornerRadius = 40;
         Image* hidden = s.AddImage("Hidden", {0, 0}, {800, 600}, Color::White(), window->gameObject());
         hidden->sprite = Photo(9);
+        masked = hidden;
         // Four answers: a rounded button, a photograph and a caption each.
         const char* captions[4] = {"Roadster 1962", "Купе 1975", "セダン 1988", "Wagon 2001"};
         for (int i = 0; i < 4; ++i) {

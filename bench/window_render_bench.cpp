@@ -362,10 +362,11 @@ private:
 };
 
 // The screens, made once per run.
-World& BusyWorld() {
+benchscreens::BusyScreen& Busy() {
     static benchscreens::BusyScreen screen;
-    return screen.scene.world;
+    return screen;
 }
+World& BusyWorld() { return Busy().scene.world; }
 
 World& MenuWorld() {
     static std::unique_ptr<Application> app = [] {
@@ -380,7 +381,13 @@ World& MenuWorld() {
     return app->world();
 }
 
-World& Screen(int which) { return which == 0 ? BusyWorld() : MenuWorld(); }
+// 0: the busy quiz, 1: the menu, 2: the busy quiz with the photograph behind its mask
+// moving every frame, so the mask's layer is drawn again each time.
+World& Screen(int which) { return which == 1 ? MenuWorld() : BusyWorld(); }
+
+void Step(int which, int frame) {
+    if (which == 2) Busy().masked->gameObject()->rect().anchoredPosition = {static_cast<float>(frame % 2), 0};
+}
 
 void BM_GameDrawing(benchmark::State& state) {
     const int w = static_cast<int>(state.range(1)), h = w * 16 / 9;
@@ -401,7 +408,9 @@ void BM_GameDrawing(benchmark::State& state) {
     // SDL queues the calls and hands them to GL in the present, so what comes before the
     // present is the game's own work; the present is the driver's (llvmpipe rasterises there).
     double build = 0, submit = 0, present = 0;
+    int frame = 0;
     for (auto _ : state) {
+        Step(static_cast<int>(state.range(0)), ++frame);
         const double t0 = ThreadCpuSeconds();
         builder.Build(world, w, h, list);
         const double t1 = ThreadCpuSeconds();
@@ -459,9 +468,8 @@ void BM_MinimalSdl(benchmark::State& state) {
     state.counters["present_ms"] = PerFrameMs(present);
 }
 
-// Screen 0: the busy quiz screen, 1: the main menu.
 BENCHMARK(BM_GameDrawing)
-    ->ArgsProduct({{0, 1}, {540, 1080}})
+    ->ArgsProduct({{0, 1, 2}, {540, 1080}})
     ->ArgNames({"screen", "width"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimalSdl)

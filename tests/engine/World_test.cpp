@@ -149,6 +149,25 @@ TEST_F(WorldTest, SecondSingleInstanceDestroysItsOwnObjectAndDestroyedInstanceRe
     EXPECT_FALSE(Single::instance);
 }
 
+// Lookups are remembered per object: a component added or destroyed later must show.
+TEST_F(WorldTest, ComponentLookupsFollowAddingAndDestroying) {
+    GameObject* o = world.CreateObject("Thing");
+    EXPECT_EQ(o->GetComponent<Counter>(), nullptr);
+    EXPECT_EQ(o->GetComponent<Component>(), nullptr);
+    Counter* counter = o->AddComponent<Counter>();
+    EXPECT_EQ(o->GetComponent<Counter>(), counter);
+    EXPECT_EQ(o->GetComponent<Component>(), counter) << "found as its base too";
+    EXPECT_EQ(static_cast<const GameObject*>(o)->GetComponent<const Counter>(), counter);
+    Recorder* recorder = o->AddComponent<Recorder>(&journal);
+    EXPECT_EQ(o->GetComponent<Recorder>(), recorder);
+    EXPECT_EQ(o->GetComponent<Component>(), counter) << "still the first";
+    world.Destroy(counter);
+    EXPECT_EQ(o->GetComponent<Counter>(), counter) << "until the end of the frame";
+    world.Step(1.0 / 60);
+    EXPECT_EQ(o->GetComponent<Counter>(), nullptr);
+    EXPECT_EQ(o->GetComponent<Component>(), recorder);
+}
+
 TEST_F(WorldTest, DestroyAfterDelay) {
     GameObject* o = world.CreateObject("Effect");
     Ref<GameObject> ref(o);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,65 @@ TEST_P(GpuMatchesReference, EveryFeature) {
     tilted->gameObject()->rect().localEulerAngles = {0, 0, -8};
     s.Install();
     ExpectSame(gpu, s.renderer, s.world, "features");
+}
+
+// What a mask drew is kept and copied while its items stay the same; any change inside
+// it, to it, or to which masks come before it must draw it again, never show the old one.
+TEST_P(GpuMatchesReference, MaskLayersFollowEveryChange) {
+    Gpu gpu(GetParam());
+    if (!gpu) GTEST_SKIP() << "GPU drawing not available: " << gpu.why();
+    using scenekit::MakeSprite;
+    using scenekit::Rgba;
+    scenekit::Scene s;
+    const Sprite photo = MakeSprite("photo", 300, 200, [](int x, int y) {
+        return Rgba{x * 255 / 300, y * 255 / 200, (x ^ y) & 255, 255};
+    });
+    const Sprite other = MakeSprite("other", 300, 200, [](int x, int y) { return Rgba{255 - x / 2, 90, y, 255}; });
+    Image* first = s.AddImage("First", {300, 1500}, {400, 300}, Color::White());
+    first->cornerRadius = 50;
+    first->gameObject()->AddComponent<Mask>();
+    s.AddImage("FirstPhoto", {0, 0}, {500, 400}, Color::White(), first->gameObject())->sprite = photo;
+    Image* outer = s.AddImage("Outer", {540, 800}, {700, 500}, Color::White());
+    outer->cornerRadius = 60;
+    outer->gameObject()->AddComponent<Mask>();
+    Image* inner = s.AddImage("Inner", {120, 0}, {360, 360}, Color::White(), outer->gameObject());
+    inner->cornerRadius = 180;
+    inner->gameObject()->AddComponent<Mask>();
+    Image* deep = s.AddImage("Deep", {-60, 0}, {600, 450}, Color::White(), inner->gameObject());
+    deep->sprite = photo;
+    Text* label = s.AddText("Label", {0, -200}, {600, 90}, "Behind the mask", 60, outer->gameObject());
+    s.Install();
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"unchanged", [] {}},
+        {"a tint deep inside", [&] { deep->color = Color(1, 0.4f, 0.4f, 1); }},
+        {"another picture inside", [&] { deep->sprite = other; }},
+        {"text inside", [&] { label->text = "Changed"; }},
+        {"the inner mask moved",
+         [&] {
+             inner->gameObject()->rect().anchoredPosition = {-100, 40};
+         }},
+        {"the outer mask's shape", [&] { outer->cornerRadius = 10; }},
+        {"a mask before it gone", [&] { first->gameObject()->SetActive(false); }},
+        {"and back", [&] { first->gameObject()->SetActive(true); }},
+    };
+    DrawList list;
+    for (const auto& c : changes) {
+        for (int i = 0; i < 2; ++i) {  // the second frame from what the first kept
+            c.change();
+            s.renderer.builder().Build(s.world, 540, 960, list);
+            Framebuffer ref;
+            ref.Resize(list.width, list.height);
+            s.renderer.Submit(list, ref);
+            const Difference d = Compare(ref.rgba, gpu.Draw(list));
+            s.renderer.builder().EndFrame();
+            EXPECT_TRUE(d.mean < 1.5 && d.farShare < 0.001)
+                << c.what << ", frame " << i << ": mean difference " << d.mean << ", worst " << d.worst;
+        }
+    }
 }
 
 // The backgrounds fill the screen and are held with their colour at half size: drawn 1:1

@@ -92,18 +92,31 @@ struct GpuRenderer::Impl {
     std::size_t bytes = 0;
     std::uint64_t frame = 0;
 
-    // A mask's layers: what its subtree drew, and its shape's coverage, each only as large
-    // as the mask's pixel box (drawn with the box's corner at the layer's origin).
+    // A mask's coverage, one per nesting depth of layered masks, reused; only as large as
+    // the mask's pixel box (drawn with the box's corner at the layer's origin).
     struct Layer {
-        SDL_Texture* content = nullptr;
         SDL_Texture* coverage = nullptr;
         int width = 0, height = 0;
     };
-    std::vector<Layer> layers;   // one pair per nesting depth of layered masks, reused
+    std::vector<Layer> layers;
     std::uint64_t layerUse = 0;  // frame a layer was last drawn into
+    // What a layered mask's subtree drew, cut to its shape: kept, with the items it was
+    // drawn from, so a frame that shows them unchanged copies it instead of drawing the
+    // subtree again (each layer drawn is a change of render target, which costs the
+    // driver a flush). By the mask's order among the frame's masks.
+    struct MaskLayer {
+        SDL_Texture* content = nullptr;
+        int width = 0, height = 0;
+        std::vector<DrawItem> items;  // from its MaskBegin to its MaskEnd
+        PixelRect box;
+        bool valid = false;  // drawn whole
+        std::uint64_t lastUse = 0;
+    };
+    std::vector<MaskLayer> masks;
     struct Open {
         PixelRect box;
         int layer = -1;  // -1: a rectangle on whole pixels, which only clips
+        std::size_t mask = 0;
     };
     std::vector<Open> open;
     PixelRect canvas;
@@ -149,12 +162,21 @@ struct GpuRenderer::Impl {
         DropLayers();
     }
 
-    void DropLayers() {
-        for (Layer& l : layers) {
-            if (l.content) SDL_DestroyTexture(l.content);
+    void DropCoverage() {
+        for (Layer& l : layers)
             if (l.coverage) SDL_DestroyTexture(l.coverage);
-        }
         layers.clear();
+    }
+
+    void DropMask(MaskLayer& ml) {
+        if (ml.content) SDL_DestroyTexture(ml.content);
+        ml = {};
+    }
+
+    void DropLayers() {
+        DropCoverage();
+        for (MaskLayer& ml : masks) DropMask(ml);
+        masks.clear();
     }
 
     void DropAll() {
@@ -284,8 +306,9 @@ struct GpuRenderer::Impl {
             WantGlyphs(list, frame - 1);
             if (atlas->Settle()) released = true;
         }
-        // A settled screen with no layered mask needs no layers (a popup with one opens them again).
-        if (!layers.empty() && layerUse + 1 < frame) DropLayers();
+        // A settled screen needs no coverage layers (a mask that changes makes them again);
+        // what its masks drew stays, as the screen shows it.
+        if (!layers.empty() && layerUse + 1 < frame) DropCoverage();
         for (const DrawItem& it : list.items) {
             if (!it.picture) continue;
             if (auto h = holding.find(it.picture->id()); h != holding.end()) {
@@ -429,39 +452,36 @@ struct GpuRenderer::Impl {
     void TargetInside() {
         for (auto o = open.rbegin(); o != open.rend(); ++o)
             if (o->layer >= 0) {
-                SetTarget(layers[static_cast<std::size_t>(o->layer)].content, o->box.x0, o->box.y0);
+                SetTarget(masks[o->mask].content, o->box.x0, o->box.y0);
                 return;
             }
         SetTarget(base);
     }
 
+    // A render target at least `width` x `height` in `t`, made again only when it must grow.
+    bool EnsureTarget(SDL_Texture*& t, int& tw, int& th, int width, int height, SDL_BlendMode mode) {
+        if (t && tw >= width && th >= height) return true;
+        if (t) SDL_DestroyTexture(t);
+        // Some room, so a mask that grows a little each frame is not made again each frame.
+        width = (std::max(width, tw) + 63) / 64 * 64;
+        height = (std::max(height, th) + 63) / 64 * 64;
+        t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!t) {
+            Log::Warning(std::string("GPU drawing: no mask layer: ") + SDL_GetError());
+            tw = th = 0;
+            return false;
+        }
+        SDL_SetTextureBlendMode(t, mode);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+        tw = width;
+        th = height;
+        return true;
+    }
+
     bool EnsureLayer(int depth, int width, int height) {
         if (static_cast<int>(layers.size()) <= depth) layers.resize(static_cast<std::size_t>(depth) + 1);
         Layer& l = layers[static_cast<std::size_t>(depth)];
-        if (l.content && l.width >= width && l.height >= height) return true;
-        if (l.content) SDL_DestroyTexture(l.content);
-        if (l.coverage) SDL_DestroyTexture(l.coverage);
-        // Some room, so a mask that grows a little each frame is not made again each frame.
-        width = std::max(width, l.width);
-        height = std::max(height, l.height);
-        width = (width + 63) / 64 * 64;
-        height = (height + 63) / 64 * 64;
-        l.content = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
-        l.coverage = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
-        if (!l.content || !l.coverage) {
-            Log::Warning(std::string("GPU drawing: no mask layer: ") + SDL_GetError());
-            if (l.content) SDL_DestroyTexture(l.content);
-            if (l.coverage) SDL_DestroyTexture(l.coverage);
-            l = {};
-            return false;
-        }
-        SDL_SetTextureBlendMode(l.content, premultiplied);
-        SDL_SetTextureBlendMode(l.coverage, multiply);
-        SDL_SetTextureScaleMode(l.content, SDL_ScaleModeNearest);
-        SDL_SetTextureScaleMode(l.coverage, SDL_ScaleModeNearest);
-        l.width = width;
-        l.height = height;
-        return true;
+        return EnsureTarget(l.coverage, l.width, l.height, width, height, multiply);
     }
 
     void ClearRect(const PixelRect& r) {
@@ -495,7 +515,22 @@ struct GpuRenderer::Impl {
         return true;
     }
 
-    void BeginMask(const DrawItem& it) {
+    // The MaskEnd closing the mask opened at `begin`, or the list's end.
+    static std::size_t MaskEndOf(const std::vector<DrawItem>& items, std::size_t begin) {
+        int depth = 0;
+        for (std::size_t i = begin; i < items.size(); ++i) {
+            if (items[i].kind == DrawItem::Kind::MaskBegin) ++depth;
+            if (items[i].kind == DrawItem::Kind::MaskEnd && --depth == 0) return i;
+        }
+        return items.size();
+    }
+
+    // Opens the mask at `at`, the `ordinal`th of the frame (which it advances past the masks
+    // it takes care of). Returns the last item it took care of: the mask's end when the layer
+    // drawn before shows the same items, else the mask itself.
+    std::size_t BeginMask(const DrawList& list, std::size_t at, std::size_t& ordinal) {
+        const DrawItem& it = list.items[at];
+        const std::size_t self = ordinal++;
         PixelRect box = Bounds(it.quad).Intersect(canvas);
         PixelRect rect;
         const bool clipOnly = WholePixelRect(it, rect);
@@ -503,23 +538,46 @@ struct GpuRenderer::Impl {
         if (!open.empty()) box = box.Intersect(open.back().box);
         if (box.Empty() || clipOnly) {
             open.push_back({box.Empty() ? PixelRect{} : box, -1});
-            return;
+            return at;
+        }
+        const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+        if (masks.size() <= self) masks.resize(self + 1);
+        MaskLayer& ml = masks[self];
+        const std::size_t end = MaskEndOf(list.items, at);
+        const auto first = list.items.begin() + static_cast<std::ptrdiff_t>(at);
+        const auto last = list.items.begin() + static_cast<std::ptrdiff_t>(std::min(end + 1, list.items.size()));
+        if (ml.valid && ml.box == box && std::equal(first, last, ml.items.begin(), ml.items.end())) {
+            ml.lastUse = frame;
+            SetClip(nullptr);
+            const SDL_Rect inLayer{0, 0, w, h}, below = Local(box);
+            SDL_RenderCopy(renderer, ml.content, &inLayer, &below);
+            // What it was drawn from stays uploaded and is aged as if drawn.
+            for (auto i = first + 1; i < last; ++i) {
+                if (i->kind == DrawItem::Kind::MaskBegin && ordinal++ < masks.size())
+                    masks[ordinal - 1].lastUse = frame;
+                if (i->picture) UploadedPicture(*i);
+                if (i->kind == DrawItem::Kind::Glyphs && i->text && !FromAtlas(*i)) Glyphs(*i);
+            }
+            return static_cast<std::size_t>(last - list.items.begin()) - 1;
         }
         int depth = 0;
         for (const Open& o : open) depth += o.layer >= 0 ? 1 : 0;
-        if (!EnsureLayer(depth, box.x1 - box.x0, box.y1 - box.y0)) {
+        if (!EnsureLayer(depth, w, h) || !EnsureTarget(ml.content, ml.width, ml.height, w, h, premultiplied)) {
             open.push_back({{}, -1});
-            return;
+            return at;
         }
-        layerUse = frame;
-        Layer& l = layers[static_cast<std::size_t>(depth)];
-        SetTarget(l.coverage, box.x0, box.y0);
+        ml.valid = false;
+        ml.items.assign(first, last);
+        ml.box = box;
+        ml.lastUse = layerUse = frame;
+        SetTarget(layers[static_cast<std::size_t>(depth)].coverage, box.x0, box.y0);
         ClearRect(box);
         SetClip(&box);
         Draw(it, it.picture ? UploadedPicture(it) : nullptr, Color::White());
-        SetTarget(l.content, box.x0, box.y0);
+        SetTarget(ml.content, box.x0, box.y0);
         ClearRect(box);
-        open.push_back({box, depth});
+        open.push_back({box, depth, self});
+        return at;
     }
 
     void EndMask() {
@@ -527,20 +585,23 @@ struct GpuRenderer::Impl {
         const Open o = open.back();
         open.pop_back();
         if (o.box.Empty() || o.layer < 0) return;
-        Layer& l = layers[static_cast<std::size_t>(o.layer)];
+        MaskLayer& ml = masks[o.mask];
         const SDL_Rect inLayer{0, 0, o.box.x1 - o.box.x0, o.box.y1 - o.box.y0};
         SetClip(nullptr);
-        SDL_RenderCopy(renderer, l.coverage, &inLayer, &inLayer);
+        SDL_RenderCopy(renderer, layers[static_cast<std::size_t>(o.layer)].coverage, &inLayer, &inLayer);
+        ml.valid = true;
         TargetInside();
         SetClip(nullptr);
         const SDL_Rect below = Local(o.box);
-        SDL_RenderCopy(renderer, l.content, &inLayer, &below);
+        SDL_RenderCopy(renderer, ml.content, &inLayer, &below);
     }
 
     void EndFrame() {
         Sweep(bytes > kBudget ? 0 : kKeepFrames);
         atlas->EndFrame();
-        if (!layers.empty() && frame - layerUse > kKeepFrames) DropLayers();
+        if (!layers.empty() && frame - layerUse > kKeepFrames) DropCoverage();
+        for (MaskLayer& ml : masks)
+            if (ml.content && frame - ml.lastUse > kKeepFrames) DropMask(ml);
         // A picture no longer drawn may be gone: its id is all that is left.
         for (auto it = holding.begin(); it != holding.end();)
             it = frame - it->second > kKeepFrames ? holding.erase(it) : std::next(it);
@@ -616,10 +677,12 @@ void GpuRenderer::Submit(const DrawList& list, SDL_Texture* target) {
     m.atlas->Flush();
     m.atlasSettled = false;
 
-    for (const DrawItem& it : list.items) {
+    std::size_t ordinal = 0;  // of the next mask
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        const DrawItem& it = list.items[i];
         switch (it.kind) {
             case DrawItem::Kind::MaskBegin:
-                m.BeginMask(it);
+                i = m.BeginMask(list, i, ordinal);
                 break;
             case DrawItem::Kind::MaskEnd:
                 m.EndMask();

@@ -16,6 +16,8 @@ GameObject::GameObject(std::string name_) : name(std::move(name_)) {}
 
 GameObject::~GameObject() {
     // Components go first: their destructors may still look at the object.
+    remember_ = false;
+    found_.clear();
     components_.clear();
     children_.clear();
 }
@@ -128,6 +130,7 @@ std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     component->owner_ = this;
     components_.push_back(std::move(component));
+    found_.clear();
     Component* c = components_.back().get();
     Touch();
     if (live_)

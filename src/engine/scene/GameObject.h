@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/Object.h"
@@ -50,11 +52,21 @@ public:
     std::string Path() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The first component that is a T. Remembered per type until the components change:
+    // the interface asks each object for the same few types every frame, and a miss would
+    // otherwise cost a failed cast per component.
     template <class T>
     T* GetComponent() const {
+        using Bare = std::remove_cv_t<T>;
+        const std::type_info* type = &typeid(Bare);
+        if (remember_)
+            for (const Found& f : found_)
+                if (f.type == type) return static_cast<Bare*>(f.component);
+        Bare* t = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((t = dynamic_cast<Bare*>(c.get()))) break;
+        if (remember_) found_.push_back({type, t});
+        return t;
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
@@ -90,6 +102,12 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    struct Found {
+        const std::type_info* type;
+        void* component;  // a T*, or null: none is
+    };
+    mutable std::vector<Found> found_;  // forgotten whenever components_ changes
+    bool remember_ = true;              // not while the components are being destroyed
 };
 
 template <class T>

@@ -288,8 +288,11 @@ void World::ProcessDestroys() {
             Component* c = ref.get();
             if (!c) continue;
             Retire(c);
-            auto& list = c->owner_->components_;
+            GameObject* owner = c->owner_;
+            owner->found_.clear();
+            auto& list = owner->components_;
             list.erase(std::remove_if(list.begin(), list.end(), [&](auto& q) { return q.get() == c; }), list.end());
+            owner->found_.clear();  // a destructor may have looked
             Touch();
         }
     }
