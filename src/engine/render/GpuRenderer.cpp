@@ -119,6 +119,10 @@ struct GpuRenderer::Impl {
         std::size_t mask = 0;
     };
     std::vector<Open> open;
+    bool preparing = false;  // drawing only the layers of masks that changed (see Walk)
+    bool InLayer() const {
+        return std::any_of(open.begin(), open.end(), [](const Open& o) { return o.layer >= 0; });
+    }
     PixelRect canvas;
 
     Mesh mesh;
@@ -548,9 +552,11 @@ struct GpuRenderer::Impl {
         const auto last = list.items.begin() + static_cast<std::ptrdiff_t>(std::min(end + 1, list.items.size()));
         if (ml.valid && ml.box == box && std::equal(first, last, ml.items.begin(), ml.items.end())) {
             ml.lastUse = frame;
-            SetClip(nullptr);
-            const SDL_Rect inLayer{0, 0, w, h}, below = Local(box);
-            SDL_RenderCopy(renderer, ml.content, &inLayer, &below);
+            if (!preparing || InLayer()) {
+                SetClip(nullptr);
+                const SDL_Rect inLayer{0, 0, w, h}, below = Local(box);
+                SDL_RenderCopy(renderer, ml.content, &inLayer, &below);
+            }
             // What it was drawn from stays uploaded and is aged as if drawn.
             for (auto i = first + 1; i < last; ++i) {
                 if (i->kind == DrawItem::Kind::MaskBegin && ordinal++ < masks.size())
@@ -590,10 +596,59 @@ struct GpuRenderer::Impl {
         SetClip(nullptr);
         SDL_RenderCopy(renderer, layers[static_cast<std::size_t>(o.layer)].coverage, &inLayer, &inLayer);
         ml.valid = true;
+        if (preparing && !InLayer()) return;  // the frame copies it
         TargetInside();
         SetClip(nullptr);
         const SDL_Rect below = Local(o.box);
         SDL_RenderCopy(renderer, ml.content, &inLayer, &below);
+    }
+
+    // The frame's items in order. `layersOnly`: only what changed masks draw into their
+    // layers, before the frame's target is bound, so drawing the frame itself switches
+    // no render target (a tiling GPU would otherwise write its tiles out and read them
+    // back for every layer); the frame then copies every mask's layer as kept.
+    void Walk(const DrawList& list, bool layersOnly) {
+        const int w = list.width, h = list.height;
+        open.clear();
+        preparing = layersOnly;
+        std::size_t ordinal = 0;  // of the next mask
+        for (std::size_t i = 0; i < list.items.size(); ++i) {
+            const DrawItem& it = list.items[i];
+            switch (it.kind) {
+                case DrawItem::Kind::MaskBegin:
+                    i = BeginMask(list, i, ordinal);
+                    break;
+                case DrawItem::Kind::MaskEnd:
+                    EndMask();
+                    break;
+                case DrawItem::Kind::Shape:
+                case DrawItem::Kind::Sliced: {
+                    if ((preparing && !InLayer()) || Hidden(it, w, h)) break;
+                    // No area (a closed popup's icons, scaled to nothing): no picture to upload.
+                    mesh.Clear();
+                    AppendQuadMesh(it.quad, it.kind == DrawItem::Kind::Sliced ? &it.slice : nullptr, mesh);
+                    if (mesh.indices.empty()) break;
+                    // A picture that cannot be read is a plain rectangle, as in the reference.
+                    SDL_Texture* tex = it.picture ? UploadedPicture(it) : nullptr;
+                    Clip(it.clip, w, h);
+                    Geometry(tex, it.color);
+                    break;
+                }
+                case DrawItem::Kind::Glyphs: {
+                    if (!it.text || (preparing && !InLayer()) || Hidden(it, w, h)) break;
+                    Clip(it.clip, w, h);
+                    if (FromAtlas(it)) {
+                        AtlasGlyphs(it);
+                        break;
+                    }
+                    SDL_Texture* tex = Glyphs(it);
+                    if (!tex) break;
+                    Draw(it, tex, it.color);
+                    break;
+                }
+            }
+        }
+        while (!open.empty()) EndMask();
     }
 
     void EndFrame() {
@@ -659,10 +714,16 @@ std::unique_ptr<GpuRenderer> GpuRenderer::Create(SDL_Renderer* renderer, std::st
 void GpuRenderer::Submit(const DrawList& list, SDL_Texture* target) {
     Impl& m = *impl_;
     SDL_Renderer* r = m.renderer;
-    const int w = list.width, h = list.height;
-    m.canvas = list.canvas.Intersect({0, 0, w, h});
-    m.open.clear();
+    m.canvas = list.canvas.Intersect({0, 0, list.width, list.height});
     m.base = target;
+    m.WantGlyphs(list, m.frame);
+    m.atlas->Flush();
+    m.atlasSettled = false;
+    SDL_SetRenderDrawBlendMode(r, m.premultiplied);
+    if (std::any_of(list.items.begin(), list.items.end(),
+                    [](const DrawItem& it) { return it.kind == DrawItem::Kind::MaskBegin; }))
+        m.Walk(list, true);
+
     m.SetTarget(target);
     m.SetClip(nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
@@ -673,48 +734,7 @@ void GpuRenderer::Submit(const DrawList& list, SDL_Texture* target) {
     const SDL_Rect canvas = ToSdl(m.canvas);
     SDL_RenderFillRect(r, &canvas);
     SDL_SetRenderDrawBlendMode(r, m.premultiplied);
-    m.WantGlyphs(list, m.frame);
-    m.atlas->Flush();
-    m.atlasSettled = false;
-
-    std::size_t ordinal = 0;  // of the next mask
-    for (std::size_t i = 0; i < list.items.size(); ++i) {
-        const DrawItem& it = list.items[i];
-        switch (it.kind) {
-            case DrawItem::Kind::MaskBegin:
-                i = m.BeginMask(list, i, ordinal);
-                break;
-            case DrawItem::Kind::MaskEnd:
-                m.EndMask();
-                break;
-            case DrawItem::Kind::Shape:
-            case DrawItem::Kind::Sliced: {
-                if (m.Hidden(it, w, h)) break;
-                // No area (a closed popup's icons, scaled to nothing): no picture to upload.
-                m.mesh.Clear();
-                AppendQuadMesh(it.quad, it.kind == DrawItem::Kind::Sliced ? &it.slice : nullptr, m.mesh);
-                if (m.mesh.indices.empty()) break;
-                // A picture that cannot be read is a plain rectangle, as in the reference.
-                SDL_Texture* tex = it.picture ? m.UploadedPicture(it) : nullptr;
-                m.Clip(it.clip, w, h);
-                m.Geometry(tex, it.color);
-                break;
-            }
-            case DrawItem::Kind::Glyphs: {
-                if (!it.text || m.Hidden(it, w, h)) break;
-                m.Clip(it.clip, w, h);
-                if (Impl::FromAtlas(it)) {
-                    m.AtlasGlyphs(it);
-                    break;
-                }
-                SDL_Texture* tex = m.Glyphs(it);
-                if (!tex) break;
-                m.Draw(it, tex, it.color);
-                break;
-            }
-        }
-    }
-    while (!m.open.empty()) m.EndMask();
+    m.Walk(list, false);
     m.SetTarget(target);
     m.SetClip(nullptr);
     m.EndFrame();
