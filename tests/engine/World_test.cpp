@@ -168,6 +168,30 @@ TEST_F(WorldTest, ComponentLookupsFollowAddingAndDestroying) {
     EXPECT_EQ(o->GetComponent<Component>(), recorder);
 }
 
+// Whether an object is active in the hierarchy is remembered between changes; every
+// change above it, and every move to another parent, must show at once.
+TEST_F(WorldTest, ActiveInHierarchyFollowsEveryChangeAbove) {
+    GameObject* root = world.CreateObject("Root");
+    GameObject* mid = world.CreateObject("Mid", root);
+    GameObject* leaf = world.CreateObject("Leaf", mid);
+    GameObject* off = world.CreateObject("Off");
+    off->SetActive(false);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    root->SetActive(false);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    EXPECT_FALSE(mid->activeInHierarchy());
+    root->SetActive(true);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    leaf->SetParent(off);
+    EXPECT_FALSE(leaf->activeInHierarchy()) << "moved under an inactive parent";
+    leaf->SetParent(nullptr);
+    EXPECT_TRUE(leaf->activeInHierarchy()) << "a root of its own";
+    leaf->SetParent(mid);
+    mid->SetActive(false);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    EXPECT_TRUE(root->activeInHierarchy());
+}
+
 TEST_F(WorldTest, DestroyAfterDelay) {
     GameObject* o = world.CreateObject("Effect");
     Ref<GameObject> ref(o);

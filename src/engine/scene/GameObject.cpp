@@ -23,15 +23,18 @@ GameObject::~GameObject() {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+    if (activeAsOf_ != activity_) {
+        active_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy());
+        activeAsOf_ = activity_;
+    }
+    return active_;
 }
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_) return;
     const bool parentActive = !parent_ || parent_->activeInHierarchy();
     activeSelf_ = active;
+    ActivityChanged();
     if (!live_ || !parentActive) return;
     if (World* w = World::current()) {
         if (active)
@@ -43,6 +46,7 @@ void GameObject::SetActive(bool active) {
 
 GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child) {
     child->parent_ = this;
+    ActivityChanged();
     children_.push_back(std::move(child));
     GameObject* c = children_.back().get();
     Touch();
@@ -74,6 +78,7 @@ void GameObject::SetParent(GameObject* newParent) {
         newParent->AddChild(std::move(self));
     } else {
         parent_ = nullptr;
+        ActivityChanged();
         if (w) w->Adopt(std::move(self));
     }
     Touch();

@@ -2,6 +2,7 @@
 // its components. Owned by its parent (or by the scene, for roots).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -96,6 +97,12 @@ private:
 
     RectTransform rect_{this};
     bool activeSelf_ = true;
+    // activeInHierarchy, remembered until an object anywhere is (de)activated or moved:
+    // every component asks it twice a frame, and asking walks up to the root.
+    static inline std::uint64_t activity_ = 1;
+    mutable std::uint64_t activeAsOf_ = 0;
+    mutable bool active_ = false;
+    static void ActivityChanged() { ++activity_; }
     bool live_ = false;
     bool pendingDestroy_ = false;
     bool keepOnLoad_ = false;

@@ -69,6 +69,7 @@ void World::InstallScene(std::string name, std::vector<std::unique_ptr<GameObjec
     sceneRoots_ = std::move(roots);
     for (auto& r : sceneRoots_) {
         r->parent_ = nullptr;
+        GameObject::ActivityChanged();
         r->SetLive(true);
     }
     Touch();
@@ -90,6 +91,7 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> object, GameObject* parent)
     if (parent) return parent->AddChild(std::move(object));
     GameObject* o = object.get();
     o->parent_ = nullptr;
+    GameObject::ActivityChanged();
     sceneRoots_.push_back(std::move(object));
     Touch();
     if (!o->live_) {
