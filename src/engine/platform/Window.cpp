@@ -385,10 +385,10 @@ double Window::Pace(int targetFps) {
         // Hold a steady cadence; after a late frame start again from now instead of racing.
         m.deadline += step;
         if (m.deadline < now - step) m.deadline = now;
-        // The scheduler may wake a little late: sleep most of the wait, yield the rest.
-        constexpr auto kSpin = std::chrono::microseconds(300);
-        if (m.deadline - now > kSpin) std::this_thread::sleep_until(m.deadline - kSpin);
-        while (Clock::now() < m.deadline) std::this_thread::yield();
+        // Sleep the whole wait: waking a few tens of microseconds late costs a frame
+        // nothing, as the next deadline still follows from this one, while spinning the
+        // last part awake cost a sixtieth of the frame's budget in CPU, every frame.
+        if (m.deadline > now) std::this_thread::sleep_until(m.deadline);
     }
     const auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - m.lastFrame).count();
