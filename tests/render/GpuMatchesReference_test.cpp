@@ -333,6 +333,37 @@ TEST_P(GpuMatchesReference, MaskLayersFollowEveryChange) {
     }
 }
 
+// A list's rows scrolled out of its mask are not uploaded; copying the mask's kept layer
+// must not upload them either.
+TEST_P(GpuMatchesReference, AKeptMaskUploadsNothingOutOfSight) {
+    Gpu gpu(GetParam());
+    if (!gpu) GTEST_SKIP() << "GPU drawing not available: " << gpu.why();
+    using scenekit::MakeSprite;
+    using scenekit::Rgba;
+    scenekit::Scene s;
+    Image* viewport = s.AddImage("Viewport", {540, 960}, {600, 400}, Color::White());
+    viewport->cornerRadius = 32;
+    viewport->gameObject()->AddComponent<Mask>();
+    Image* shown = s.AddImage("Shown", {0, 0}, {500, 300}, Color::White(), viewport->gameObject());
+    shown->sprite = MakeSprite("shown", 256, 256, [](int x, int y) { return Rgba{x, y, 0, 255}; });
+    Image* away = s.AddImage("Away", {0, -2000}, {500, 300}, Color::White(), viewport->gameObject());
+    away->sprite = MakeSprite("away", 256, 256, [](int x, int y) { return Rgba{x, y, 200, 255}; });
+    away->gameObject()->SetActive(false);
+    s.Install();
+    DrawList list;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            s.renderer.builder().Build(s.world, 540, 960, list);
+            gpu.Draw(list);
+            s.renderer.builder().EndFrame();
+        }
+        return gpu.renderer().textureBytes();
+    };
+    const std::size_t before = frames(2);
+    away->gameObject()->SetActive(true);  // a row below the viewport: the mask is drawn again, then kept
+    EXPECT_EQ(frames(3), before);
+}
+
 // The backgrounds fill the screen and are held with their colour at half size: drawn 1:1
 // they must still match the picture closely, thin lines and all, in far less memory.
 TEST_P(GpuMatchesReference, BackgroundsHeldSmallerLookTheSame) {

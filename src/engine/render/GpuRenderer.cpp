@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -519,6 +520,25 @@ struct GpuRenderer::Impl {
         return true;
     }
 
+    // An item drawn from a kept layer: what it was drawn from stays uploaded and ages as if
+    // drawn, and decoded pixels go as they would. Nothing is uploaded for it (it may be
+    // out of sight, and was then never uploaded).
+    void KeepUploaded(const DrawItem& it) {
+        if (it.picture) {
+            const std::uint64_t id = it.picture->id();
+            for (auto c = pictures.lower_bound({id, it.pictureVersion, std::numeric_limits<int>::min()});
+                 c != pictures.end() && c->first.id == id && c->first.version == it.pictureVersion; ++c)
+                c->second.lastUse = frame;
+            if (auto h = holding.find(id); h != holding.end() && frame - h->second >= kPixelFrames) {
+                it.picture->Release();
+                holding.erase(h);
+                released = true;
+            }
+        }
+        if (it.kind == DrawItem::Kind::Glyphs && it.text && !FromAtlas(it))
+            if (auto t = texts.find(it.textId * 2 + (it.outline ? 1 : 0)); t != texts.end()) t->second.lastUse = frame;
+    }
+
     // The MaskEnd closing the mask opened at `begin`, or the list's end.
     static std::size_t MaskEndOf(const std::vector<DrawItem>& items, std::size_t begin) {
         int depth = 0;
@@ -557,12 +577,10 @@ struct GpuRenderer::Impl {
                 const SDL_Rect inLayer{0, 0, w, h}, below = Local(box);
                 SDL_RenderCopy(renderer, ml.content, &inLayer, &below);
             }
-            // What it was drawn from stays uploaded and is aged as if drawn.
             for (auto i = first + 1; i < last; ++i) {
                 if (i->kind == DrawItem::Kind::MaskBegin && ordinal++ < masks.size())
                     masks[ordinal - 1].lastUse = frame;
-                if (i->picture) UploadedPicture(*i);
-                if (i->kind == DrawItem::Kind::Glyphs && i->text && !FromAtlas(*i)) Glyphs(*i);
+                KeepUploaded(*i);
             }
             return static_cast<std::size_t>(last - list.items.begin()) - 1;
         }
