@@ -182,6 +182,13 @@ std::vector<std::string> Scenes() {
     return names;
 }
 
+// A 300 x 200 picture with gradients and fine detail, to see sampling and masks by.
+Sprite Photo() {
+    return scenekit::MakeSprite("photo", 300, 200, [](int x, int y) {
+        return scenekit::Rgba{x * 255 / 300, y * 255 / 200, (x ^ y) & 255, 255};
+    });
+}
+
 class GpuMatchesReference : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(GpuMatchesReference, EveryScene) {
@@ -209,9 +216,7 @@ TEST_P(GpuMatchesReference, EveryFeature) {
     using scenekit::MakeSprite;
     using scenekit::Rgba;
     scenekit::Scene s;
-    const Sprite photo = MakeSprite("photo", 300, 200, [](int x, int y) {
-        return Rgba{x * 255 / 300, y * 255 / 200, (x ^ y) & 255, 255};
-    });
+    const Sprite photo = Photo();
     const Sprite disc = MakeSprite("disc", 64, 64, [](int x, int y) {
         const float d = std::hypot(static_cast<float>(x) - 31.5f, static_cast<float>(y) - 31.5f);
         return Rgba{255, 255, 255, d < 30 ? 255 : (d < 31 ? static_cast<int>((31 - d) * 255) : 0)};
@@ -282,9 +287,7 @@ TEST_P(GpuMatchesReference, MaskLayersFollowEveryChange) {
     using scenekit::MakeSprite;
     using scenekit::Rgba;
     scenekit::Scene s;
-    const Sprite photo = MakeSprite("photo", 300, 200, [](int x, int y) {
-        return Rgba{x * 255 / 300, y * 255 / 200, (x ^ y) & 255, 255};
-    });
+    const Sprite photo = Photo();
     const Sprite other = MakeSprite("other", 300, 200, [](int x, int y) { return Rgba{255 - x / 2, 90, y, 255}; });
     Image* first = s.AddImage("First", {300, 1500}, {400, 300}, Color::White());
     first->cornerRadius = 50;
