@@ -580,7 +580,7 @@ struct GpuRenderer::Impl {
             for (auto i = first + 1; i < last; ++i) {
                 if (i->kind == DrawItem::Kind::MaskBegin && ordinal++ < masks.size())
                     masks[ordinal - 1].lastUse = frame;
-                KeepUploaded(*i);
+                if (!preparing) KeepUploaded(*i);  // once a frame
             }
             return static_cast<std::size_t>(last - list.items.begin()) - 1;
         }
