@@ -119,6 +119,14 @@ private:
     std::string why_;
 };
 
+// One frame of a scene drawn by the window's renderer at 540 x 960 (its list left in `list`).
+std::vector<std::uint8_t> DrawnFrame(Gpu& gpu, scenekit::Scene& s, DrawList& list) {
+    s.renderer.builder().Build(s.world, 540, 960, list);
+    std::vector<std::uint8_t> px = gpu.Draw(list);
+    s.renderer.builder().EndFrame();
+    return px;
+}
+
 struct Size {
     int width, height;
 };
@@ -356,9 +364,7 @@ TEST_P(GpuMatchesReference, AKeptMaskUploadsNothingOutOfSight) {
     DrawList list;
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {
-            s.renderer.builder().Build(s.world, 540, 960, list);
-            gpu.Draw(list);
-            s.renderer.builder().EndFrame();
+            DrawnFrame(gpu, s, list);
         }
         return gpu.renderer().textureBytes();
     };
@@ -453,9 +459,7 @@ TEST_P(GpuMatchesReference, ASettledScreenKeepsOnlyTheTexturesItShows) {
     DrawList list;
     for (int i = 0; i <= 30; ++i) {
         count->text = std::to_string(i * 37);
-        s.renderer.builder().Build(s.world, 540, 960, list);
-        gpu.Draw(list);
-        s.renderer.builder().EndFrame();
+        DrawnFrame(gpu, s, list);
     }
     const std::size_t counting = gpu.renderer().textureBytes();
     s.renderer.builder().Build(s.world, 540, 960, list);
@@ -480,9 +484,7 @@ TEST_P(GpuMatchesReference, PicturesWithNoAreaAreNotUploaded) {
     s.AddImage("Flat", {540, 300}, {300, 0}, Color::White())->sprite = icon;
     s.Install();
     DrawList list;
-    s.renderer.builder().Build(s.world, 540, 960, list);
-    gpu.Draw(list);
-    s.renderer.builder().EndFrame();
+    DrawnFrame(gpu, s, list);
     EXPECT_EQ(gpu.renderer().textureBytes(), 0u);
 }
 
@@ -560,9 +562,7 @@ TEST_P(GpuMatchesReference, GlyphPagesRepackWhileTextKeepsChanging) {
     for (int i = 0; i < 30; ++i) {
         grow->fontSize = 40 + 3 * i;
         grow->text = "Score " + std::to_string(i * 41);
-        s.renderer.builder().Build(s.world, 540, 960, list);
-        gpu.Draw(list);
-        s.renderer.builder().EndFrame();
+        DrawnFrame(gpu, s, list);
         largest = std::max(largest, gpu.renderer().textureBytes());
     }
     EXPECT_LT(largest, 4u << 20) << "old pages go";
