@@ -1,5 +1,6 @@
 #include "server/HttpServer.h"
 
+#include <atomic>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
@@ -34,17 +35,22 @@ class Session;
 // One thread's event loop and the connections it serves. The requests read in one pass
 // over its ready connections are answered together, so the posts among them take a
 // single turn in the storage, and every answer leaves from this thread: only password
-// hashes and the storage's hand-over of its writing turn cross to another thread.
+// hashes and the storage's commits happen on other threads.
 struct Loop {
+    using Askers = std::vector<std::pair<std::shared_ptr<Session>, bool>>;  // and whether to keep the connection
     Loop(Service& owner, asio::thread_pool& hashing) : service(owner), costly(hashing) {}
     void Queue(std::shared_ptr<Session> session, ApiRequest request, bool keepAlive);
     void Answer();
+    static void Send(const Askers& askers, std::vector<ApiResponse>& answers);
 
     asio::io_context context{1};
     Service& service;
     asio::thread_pool& costly;  // for the requests that would hold the loop up
     std::vector<ApiRequest> requests;
-    std::vector<std::pair<std::shared_ptr<Session>, bool>> askers;  // and whether to keep the connection
+    Askers askers;
+    // Passes whose answers the storage still owes: they refer to this loop. Shared, so the
+    // last one to be told may still wake the waiter after the loop is gone.
+    std::shared_ptr<std::atomic<int>> owed = std::make_shared<std::atomic<int>>(0);
 };
 
 class Session : public std::enable_shared_from_this<Session> {
@@ -146,12 +152,24 @@ void Loop::Queue(std::shared_ptr<Session> session, ApiRequest request, bool keep
 }
 
 void Loop::Answer() {
-    auto answering = std::move(askers);
-    std::vector<ApiResponse> answers = service.HandleAll(std::exchange(requests, {}));
+    // Posts are answered once committed, meanwhile this loop reads on: its connections'
+    // next requests join the next batch instead of waiting for this one.
+    auto answering = std::make_shared<Askers>(std::move(askers));
     askers.clear();
+    owed->fetch_add(1, std::memory_order_relaxed);
+    service.HandleAll(std::exchange(requests, {}), [this, answering, owing = owed](std::vector<ApiResponse> answers) {
+        if (context.get_executor().running_in_this_thread()) {
+            Send(*answering, answers);
+        } else {
+            asio::post(context, [answering, answers = std::move(answers)]() mutable { Send(*answering, answers); });
+        }
+        if (owing->fetch_sub(1, std::memory_order_release) == 1) owing->notify_all();
+    });
+}
+
+void Loop::Send(const Askers& askers, std::vector<ApiResponse>& answers) {
     for (std::size_t i = 0; i < answers.size(); ++i) {
-        answering[i].first->Send(answers[i].status, std::move(answers[i].body), answers[i].retryAfter,
-                                 answering[i].second);
+        askers[i].first->Send(answers[i].status, std::move(answers[i].body), answers[i].retryAfter, askers[i].second);
     }
 }
 
@@ -243,6 +261,13 @@ void HttpServer::Stop() {
     }
     impl_->hashing.join();
     for (auto& thread : threads) thread.join();
+    // The storage finishes what it was given and tells the loops, which must still be there.
+    for (auto& loop : impl_->loops) {
+        const auto& owed = *loop->owed;
+        for (int left = owed.load(std::memory_order_acquire); left > 0; left = owed.load(std::memory_order_acquire)) {
+            owed.wait(left, std::memory_order_acquire);
+        }
+    }
     impl_->stopped.notify_all();
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <exception>
+#include <future>
 
 #include "server/Handlers.h"
 
@@ -98,6 +99,13 @@ bool Service::IsCostly(const ApiRequest& request) {
 ApiResponse Service::Handle(const ApiRequest& request) { return HandleAll({request})[0]; }
 
 std::vector<ApiResponse> Service::HandleAll(const std::vector<ApiRequest>& requests) {
+    std::promise<std::vector<ApiResponse>> answered;
+    auto answers = answered.get_future();
+    HandleAll(requests, [&answered](std::vector<ApiResponse> result) { answered.set_value(std::move(result)); });
+    return answers.get();
+}
+
+void Service::HandleAll(const std::vector<ApiRequest>& requests, Answered done) {
     std::vector<ApiResponse> answers(requests.size());
     std::vector<StatisticsPost> posts;
     std::vector<std::size_t> answerOfPost;
@@ -115,18 +123,15 @@ std::vector<ApiResponse> Service::HandleAll(const std::vector<ApiRequest>& reque
         posts.push_back(std::move(post));
         answerOfPost.push_back(i);
     }
-    if (posts.empty()) return answers;
+    if (posts.empty()) return done(std::move(answers));
     // One turn in the storage for all of them: under load, many connections post at once.
-    std::vector<std::exception_ptr> errors;
-    try {
-        errors = storage_.SetStatisticsOfMany(posts);
-    } catch (...) {
-        errors.assign(posts.size(), std::current_exception());
-    }
-    for (std::size_t k = 0; k < posts.size(); ++k) {
-        answers[answerOfPost[k]] = errors[k] ? FailureAnswer(errors[k]) : Json(200, nlohmann::json::object());
-    }
-    return answers;
+    storage_.PostStatistics(std::move(posts), [answers = std::move(answers), answerOfPost = std::move(answerOfPost),
+                                               done = std::move(done)](std::vector<std::exception_ptr> errors) mutable {
+        for (std::size_t k = 0; k < answerOfPost.size(); ++k) {
+            answers[answerOfPost[k]] = errors[k] ? FailureAnswer(errors[k]) : Json(200, nlohmann::json::object());
+        }
+        done(std::move(answers));
+    });
 }
 
 std::optional<ApiResponse> Service::Answer(const ApiRequest& request, StatisticsPost* post) {

@@ -2,6 +2,7 @@
 // session and the rate limits, and turns every failure into a JSON error with a status.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,6 +23,10 @@ public:
     [[nodiscard]] static bool IsCostly(const ApiRequest& request);
     // The answers in order; posted statistics among them are stored in one go.
     [[nodiscard]] std::vector<ApiResponse> HandleAll(const std::vector<ApiRequest>& requests);
+    // The same without waiting for the storage: `done` gets the answers once, before the call
+    // returns or later on one of the storage's threads.
+    using Answered = std::function<void(std::vector<ApiResponse>)>;
+    void HandleAll(const std::vector<ApiRequest>& requests, Answered done);
     [[nodiscard]] std::int64_t NowMs() const;
 
 private:

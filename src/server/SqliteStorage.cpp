@@ -7,8 +7,10 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <future>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 
 #include "server/LogWriteVfs.h"
@@ -174,10 +176,11 @@ private:
     Connection& connection_;
 };
 
-// One queued post; it lives on its poster's stack, and the poster waits for its commit.
-struct SqliteStorage::PendingStatistic {
-    const StatisticsPost* post;
-    std::exception_ptr error;  // set before the poster is told
+// One caller's posts, from the queue until the caller is told how they went.
+struct SqliteStorage::Ticket {
+    std::vector<StatisticsPost> posts;
+    std::vector<std::exception_ptr> errors;  // one for each post
+    PostsDone done;
 };
 
 SqliteStorage::SqliteStorage(const std::filesystem::path& file, std::chrono::milliseconds lockWait)
@@ -211,13 +214,13 @@ SqliteStorage::~SqliteStorage() {
     }
     pendingWake_.notify_all();
     if (writer_.joinable()) writer_.join();
-    if (waker_.joinable()) {
-        // After the writer: its last batch's posters are woken before the waker stops.
-        stopWaker_ = true;
-        wakes_.fetch_add(1);
-        wakes_.notify_one();
-        waker_.join();
+    {
+        // After the writer: its last batch's posters hear of it before the teller stops.
+        std::lock_guard lock(committedMutex_);
+        stopTeller_ = true;
     }
+    committedWake_.notify_all();
+    if (teller_.joinable()) teller_.join();
     checkpointer_.request_stop();
     checkpointWake_.notify_all();
     if (checkpointer_.joinable()) checkpointer_.join();
@@ -442,42 +445,44 @@ std::optional<Profile> SqliteStorage::FindProfile(const std::string& playerId) {
 }
 
 std::vector<std::exception_ptr> SqliteStorage::SetStatisticsOfMany(const std::vector<StatisticsPost>& posts) {
-    if (posts.empty()) return {};
-    std::vector<PendingStatistic> mine;
-    mine.reserve(posts.size());
-    for (const StatisticsPost& post : posts) mine.push_back(PendingStatistic{&post, nullptr});
-    std::uint32_t batch = 0;
+    std::promise<std::vector<std::exception_ptr>> told;
+    auto errors = told.get_future();
+    PostStatistics(posts, [&told](std::vector<std::exception_ptr> result) { told.set_value(std::move(result)); });
+    return errors.get();
+}
+
+void SqliteStorage::PostStatistics(std::vector<StatisticsPost> posts, PostsDone done) {
+    if (posts.empty()) return done({});
+    auto ticket = std::make_unique<Ticket>();
+    ticket->errors.resize(posts.size());
+    ticket->posts = std::move(posts);
+    ticket->done = std::move(done);
     bool wake = false;
     {
         std::lock_guard lock(pendingMutex_);
-        // Whatever may throw comes first: once queued, the entries must outlive their commit.
-        if (!waker_.joinable()) waker_ = std::thread([this] { Wakes(); });
-        if (!writer_.joinable()) writer_ = std::thread([this] { Writes(); });
-        pending_.reserve(pending_.size() + mine.size());
-        for (PendingStatistic& item : mine) pending_.push_back(&item);
-        batch = queuedBatch_;
-        wake = writerWaiting_;
-        writerWaiting_ = false;
+        try {
+            if (!teller_.joinable()) teller_ = std::thread([this] { Tells(); });
+            if (!writer_.joinable()) writer_ = std::thread([this] { Writes(); });
+        } catch (const std::system_error&) {
+            ticket->errors.assign(ticket->errors.size(),
+                                  std::make_exception_ptr(StorageError("no thread to write with")));
+        }
+        if (writer_.joinable()) {
+            pending_.push_back(std::move(ticket));
+            wake = writerWaiting_;
+            writerWaiting_ = false;
+        }
     }
+    if (ticket) return ticket->done(std::move(ticket->errors));
     if (wake) pendingWake_.notify_one();
-    // Counting on, by twos: a poster woken late may find a later batch of its parity done.
-    auto& committed = committed_[batch & 1];
-    for (std::uint32_t seen = committed.load(std::memory_order_acquire); static_cast<std::int32_t>(seen - batch) < 0;
-         seen = committed.load(std::memory_order_acquire)) {
-        committed.wait(seen, std::memory_order_acquire);
-    }
-    std::vector<std::exception_ptr> errors;
-    for (const PendingStatistic& item : mine) errors.push_back(item.error);
-    return errors;
 }
 
 void SqliteStorage::Writes() {
     // Whatever is posted while one batch is committed goes into the next. This thread does
     // nothing but commit: no event loop's connections wait while their thread writes for
     // everyone, and no turn is handed from thread to thread.
-    std::vector<PendingStatistic*> batch;
+    Tickets batch;
     for (;;) {
-        std::uint32_t number = 0;
         {
             std::unique_lock lock(pendingMutex_);
             while (pending_.empty()) {
@@ -487,57 +492,62 @@ void SqliteStorage::Writes() {
                 writerWaiting_ = false;
             }
             batch.swap(pending_);
-            number = queuedBatch_++;
         }
         try {
             WriteStatistics(batch);
         } catch (...) {
-            // No connection to be had, say: every caller hears of it, none waits forever.
-            for (PendingStatistic* item : batch) item->error = std::current_exception();
+            // No connection to be had, say: every caller hears of it.
+            for (auto& ticket : batch) ticket->errors.assign(ticket->errors.size(), std::current_exception());
         }
-        batch.clear();  // the posters own them, and may leave from here on
-        auto& committed = committed_[number & 1];
-        committed.store(number, std::memory_order_release);
-        // Waking the batch's posters, one thread of each loop, was a fifth of this thread's
-        // time (more with loops asleep on other processors): one wake-up hands it on.
-        wakes_.fetch_add(1, std::memory_order_release);
-        wakes_.notify_one();
+        // Telling the posters is another thread's work: each of them hands the answers to an
+        // event loop, which may be asleep on another processor.
+        {
+            std::lock_guard lock(committedMutex_);
+            for (auto& ticket : batch) committed_.push_back(std::move(ticket));
+        }
+        batch.clear();
+        committedWake_.notify_one();
     }
 }
 
-void SqliteStorage::Wakes() {
-    // Both counters at each round: a round may stand for several batches, and waking a
-    // counter nobody waits on costs nothing.
-    for (std::uint32_t seen = 0;;) {
-        wakes_.wait(seen, std::memory_order_acquire);
-        seen = wakes_.load(std::memory_order_acquire);
-        committed_[0].notify_all();
-        committed_[1].notify_all();
-        if (stopWaker_.load()) return;
+void SqliteStorage::Tells() {
+    Tickets told;
+    for (;;) {
+        {
+            std::unique_lock lock(committedMutex_);
+            committedWake_.wait(lock, [this] { return !committed_.empty() || stopTeller_; });
+            if (committed_.empty()) return;
+            told.swap(committed_);
+        }
+        for (auto& ticket : told) ticket->done(std::move(ticket->errors));
+        told.clear();
     }
 }
 
-void SqliteStorage::WriteStatistics(const std::vector<PendingStatistic*>& batch) {
+void SqliteStorage::WriteStatistics(Tickets& batch) {
     constexpr const char* kUpsert =
         "INSERT INTO statistics (player_id, name, value, updated_at) VALUES (?, ?, ?, ?) "
         "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
         "updated_at = excluded.updated_at WHERE statistics.value <> excluded.value";
-    const auto write = [&](Connection& connection, const PendingStatistic& item) {
-        for (const StatisticValue& value : item.post->values) {
+    const auto write = [&](Connection& connection, const StatisticsPost& post) {
+        for (const StatisticValue& value : post.values) {
             Query(connection, kUpsert)
-                .Bind(item.post->playerId)
+                .Bind(post.playerId)
                 .Bind(value.name)
                 .Bind(std::int64_t{value.value})
-                .Bind(item.post->now)
+                .Bind(post.now)
                 .Run();
         }
     };
     WriteLease lease(*this);
     Connection& connection = *lease;
     try {
-        connection.Exec("BEGIN");
-        for (const auto& item : batch) write(connection, *item);
-        connection.Exec("COMMIT");
+        // Prepared once, not parsed again for every batch.
+        Query(connection, "BEGIN").Run();
+        for (const auto& ticket : batch) {
+            for (const StatisticsPost& post : ticket->posts) write(connection, post);
+        }
+        Query(connection, "COMMIT").Run();
     } catch (const StorageBusy&) {
         // Waiting again for each entry would only multiply the wait.
         sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -545,14 +555,16 @@ void SqliteStorage::WriteStatistics(const std::vector<PendingStatistic*>& batch)
     } catch (const StorageError&) {
         sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
         // One bad post must not fail the others: each on its own, all of it or nothing.
-        for (const auto& item : batch) {
-            try {
-                connection.Exec("BEGIN");
-                write(connection, *item);
-                connection.Exec("COMMIT");
-            } catch (const StorageError&) {
-                sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
-                item->error = std::current_exception();
+        for (const auto& ticket : batch) {
+            for (std::size_t i = 0; i < ticket->posts.size(); ++i) {
+                try {
+                    connection.Exec("BEGIN");
+                    write(connection, ticket->posts[i]);
+                    connection.Exec("COMMIT");
+                } catch (const StorageError&) {
+                    sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
+                    ticket->errors[i] = std::current_exception();
+                }
             }
         }
     }

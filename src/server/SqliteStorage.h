@@ -2,12 +2,11 @@
 // parallel on pooled connections; writes of this process take turns on one connection,
 // so they never wait on each other inside SQLite's lock. Posted statistics are queued
 // for a thread of their own, which commits what is queued in one transaction, batch after
-// batch; another wakes each batch's posters.
+// batch; another tells each batch's posters.
 // The log is folded into the file by a thread of its own, so no request pays for a
 // checkpoint, and a lock held elsewhere is waited for in short steps, up to a bound.
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -50,6 +49,7 @@ public:
     std::map<std::string, UserDatum> UserData(const std::string& playerId) override;
     std::optional<Profile> FindProfile(const std::string& playerId) override;
     std::vector<std::exception_ptr> SetStatisticsOfMany(const std::vector<StatisticsPost>& posts) override;
+    void PostStatistics(std::vector<StatisticsPost> posts, PostsDone done) override;
     std::vector<BoardEntry> Board(const std::string& statistic, int start, int count) override;
     void AddReport(const std::string& playerId, const std::string& car, const std::string& reason,
                    std::int64_t now) override;
@@ -63,19 +63,20 @@ public:
 private:
     class Lease;
     class WriteLease;
-    struct PendingStatistic;
+    struct Ticket;
+    using Tickets = std::vector<std::unique_ptr<Ticket>>;
     // The statistics writer's thread, until stopped with nothing left queued; and the thread
-    // that wakes the posters of each batch it commits.
+    // that tells the posters of each batch it commits.
     void Writes();
-    void Wakes();
+    void Tells();
     std::unique_ptr<Connection> Open();
     void Checkpoints(std::stop_token stop);
     // SQLite's callbacks: after each commit, with the log's length; while a lock is held
     // elsewhere.
     static int OnCommit(void* owner, sqlite3* db, const char* schema, int logFrames);
     static int WaitForLock(void* connection, int attempt);
-    // Commits the batch, setting the error of each entry that could not be written.
-    void WriteStatistics(const std::vector<PendingStatistic*>& batch);
+    // Commits the batch, setting the error of each post that could not be written.
+    void WriteStatistics(Tickets& batch);
 
     // The log's lengths that set the checkpointer going, in frames of the file's page size.
     struct LogLimits {
@@ -93,18 +94,17 @@ private:
     std::unique_ptr<Connection> writeConnection_;  // used with writeMutex_ held
     std::mutex pendingMutex_;
     std::condition_variable pendingWake_;
-    std::vector<PendingStatistic*> pending_;  // owned by their posters, who wait for them
-    std::uint32_t queuedBatch_ = 1;           // the number of the batch that takes what is queued
+    Tickets pending_;
     bool writerWaiting_ = false;
     bool stopWriter_ = false;
-    // The last batch committed, by parity: a batch's posters wait on one counter, so one call
-    // wakes all of them and leaves the next batch's asleep.
-    std::array<std::atomic<std::uint32_t>, 2> committed_{};
     std::thread writer_;  // started by the first post
-    // Rounds of waking the writer has asked for; the waking thread's, started with the writer.
-    std::atomic<std::uint32_t> wakes_{0};
-    std::atomic<bool> stopWaker_{false};
-    std::thread waker_;
+    // Committed batches whose posters are still to hear of it; the telling thread's, started
+    // with the writer.
+    std::mutex committedMutex_;
+    std::condition_variable committedWake_;
+    Tickets committed_;
+    bool stopTeller_ = false;
+    std::thread teller_;
     std::mutex checkpointMutex_;
     std::condition_variable_any checkpointWake_;
     std::atomic<bool> checkpointDue_{false};

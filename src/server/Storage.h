@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -113,6 +114,19 @@ public:
     // A storage may commit them together with other callers' posts.
     [[nodiscard]] virtual std::vector<std::exception_ptr> SetStatisticsOfMany(
         const std::vector<StatisticsPost>& posts) = 0;
+    // The same without waiting: `done` hears what went wrong with each post, exactly once,
+    // either on this thread before the call returns or later on one of the storage's own.
+    // It must not throw, and should be quick: the storage's next posters may wait for it.
+    using PostsDone = std::function<void(std::vector<std::exception_ptr>)>;
+    virtual void PostStatistics(std::vector<StatisticsPost> posts, PostsDone done) {
+        std::vector<std::exception_ptr> errors;
+        try {
+            errors = SetStatisticsOfMany(posts);
+        } catch (...) {
+            errors.assign(posts.size(), std::current_exception());
+        }
+        done(std::move(errors));
+    }
     // One value; throws what went wrong.
     void SetStatistic(const std::string& playerId, const std::string& name, std::int32_t value, std::int64_t now) {
         const auto errors = SetStatisticsOfMany({StatisticsPost{playerId, {StatisticValue{name, value}}, now}});

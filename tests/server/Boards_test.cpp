@@ -1,6 +1,8 @@
 // Statistics and leaderboards over HTTP, on each storage.
 #include <sqlite3.h>
 
+#include <future>
+
 #include "ServerHarness.h"
 #include "server/SqliteStorage.h"
 
@@ -256,6 +258,43 @@ TEST(SqliteBoards, AWriteLockHeldElsewhereGivesABusyAnswerNotAHang) {
         EXPECT_EQ(post(3).status, 200);
         const Reply after = Request(server.Port(), "GET", "/v1/leaderboard?statistic=rating", {}, token);
         EXPECT_EQ(after.body["entries"][0].value("value", 0), 3);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// A post waiting for its commit must not hold up the other connections of its event loop:
+// here one loop serves both, and the commit waits for a lock held elsewhere.
+TEST(SqliteBoards, AWaitingPostLeavesItsLoopServing) {
+    const auto folder = std::filesystem::path(::testing::TempDir()) / ("loop-" + RandomHex(6));
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "backend.db";
+    {
+        SqliteStorage storage(file, std::chrono::seconds(20));
+        Service service(storage, TestConfig());
+        HttpServer server(service, ListenOptions{"127.0.0.1", 0, 1});
+        server.Start();
+        const Reply registered =
+            Request(server.Port(), "POST", "/v1/register", R"({"email":"loop@auto.example","password":"secret-pass"})");
+        ASSERT_EQ(registered.status, 201) << registered.body;
+        const std::string token = registered.body.value("sessionToken", "");
+
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        auto posted = std::async(std::launch::async, [&] {
+            return Request(server.Port(), "POST", "/v1/statistics", R"({"statistics":[{"name":"rating","value":7}]})",
+                           token);
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the post is at the lock by now
+        const Reply health = Request(server.Port(), "GET", "/health");
+        EXPECT_EQ(health.status, 200);
+        EXPECT_EQ(posted.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+            << "the post was answered with the lock still held";
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        EXPECT_EQ(posted.get().status, 200);
+        const Reply board = Request(server.Port(), "GET", "/v1/leaderboard?statistic=rating", {}, token);
+        EXPECT_EQ(board.body["entries"][0].value("value", 0), 7);
     }
     std::filesystem::remove_all(folder);
 }
