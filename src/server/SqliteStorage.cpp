@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "server/LogWriteVfs.h"
+#include "server/PageCache.h"
 #include "server/Schema.h"
 
 namespace vorna::server {
@@ -205,7 +206,10 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file, std::chrono::mil
     checkpointer_ = std::jthread([this](std::stop_token stop) { Checkpoints(stop); });
 }
 
-void SqliteStorage::TuneProcess() { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); }
+void SqliteStorage::TuneProcess() {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    InstallPageCache();
+}
 
 SqliteStorage::~SqliteStorage() {
     {

@@ -32,7 +32,8 @@ public:
     explicit SqliteStorage(const std::filesystem::path& file,
                            std::chrono::milliseconds lockWait = std::chrono::seconds(2));
     // Before any other use of SQLite in a process of its own: turns off the memory
-    // statistics, whose one process-wide lock every allocation takes.
+    // statistics, whose one process-wide lock every allocation takes, and puts in the page
+    // cache that commits cheaply (PageCache.h).
     static void TuneProcess();
     ~SqliteStorage() override;
 
