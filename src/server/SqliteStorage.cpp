@@ -533,14 +533,17 @@ void SqliteStorage::WriteStatistics(Tickets& batch) {
         "INSERT INTO statistics (player_id, name, value, updated_at) VALUES (?, ?, ?, ?) "
         "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
         "updated_at = excluded.updated_at WHERE statistics.value <> excluded.value";
+    // Most posts change a value that is there: the update alone finds its row once, where the
+    // insert looks for it twice. A new row or an unchanged value falls through to the insert.
+    constexpr const char* kUpdate =
+        "UPDATE statistics SET value = ?3, updated_at = ?4 WHERE player_id = ?1 AND name = ?2 AND value <> ?3";
     const auto write = [&](Connection& connection, const StatisticsPost& post) {
         for (const StatisticValue& value : post.values) {
-            Query(connection, kUpsert)
-                .Bind(post.playerId)
-                .Bind(value.name)
-                .Bind(std::int64_t{value.value})
-                .Bind(post.now)
-                .Run();
+            for (const char* sql : {kUpdate, kUpsert}) {
+                Query query(connection, sql);
+                query.Bind(post.playerId).Bind(value.name).Bind(std::int64_t{value.value}).Bind(post.now).Run();
+                if (query.Changes() > 0) break;
+            }
         }
     };
     WriteLease lease(*this);
