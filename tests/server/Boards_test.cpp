@@ -220,83 +220,97 @@ TEST_P(Boards, PostsAtTheSameMomentAllLand) {
 
 INSTANTIATE_TEST_SUITE_P(Storage, Boards, ::testing::Values("sqlite", "postgresql"), ParamName);
 
+// A server over a SQLite file of its own, in a folder removed afterwards, with one player.
+class SqliteServer {
+public:
+    SqliteServer(const std::string& name, std::chrono::milliseconds lockWait, int loops)
+        : folder_{std::filesystem::path(::testing::TempDir()) / (name + "-" + RandomHex(6))},
+          storage_(folder_.Made() / "backend.db", lockWait),
+          service_(storage_, TestConfig()),
+          server_(service_, ListenOptions{"127.0.0.1", 0, loops}) {
+        server_.Start();
+        const Reply registered = Request(Port(), "POST", "/v1/register",
+                                         R"({"email":")" + name + R"(@auto.example","password":"secret-pass"})");
+        EXPECT_EQ(registered.status, 201) << registered.body;
+        token_ = registered.body.value("sessionToken", "");
+    }
+    std::uint16_t Port() const { return server_.Port(); }
+    std::filesystem::path File() const { return folder_.path / "backend.db"; }
+    Reply Post(int value) const {
+        return Request(Port(), "POST", "/v1/statistics",
+                       R"({"statistics":[{"name":"rating","value":)" + std::to_string(value) + "}]}", token_);
+    }
+    int Top() const {
+        const Reply board = Request(Port(), "GET", "/v1/leaderboard?statistic=rating", {}, token_);
+        EXPECT_EQ(board.status, 200) << board.body;
+        return board.body["entries"][0].value("value", 0);
+    }
+
+private:
+    struct Folder {
+        std::filesystem::path path;
+        const std::filesystem::path& Made() const {
+            std::filesystem::create_directories(path);
+            return path;
+        }
+        ~Folder() { std::filesystem::remove_all(path); }
+    };
+    Folder folder_;  // first, so it goes last
+    SqliteStorage storage_;
+    Service service_;
+    HttpServer server_;
+    std::string token_;
+};
+
+// Another process's write transaction on the file, until released.
+class WriteLockElsewhere {
+public:
+    explicit WriteLockElsewhere(const std::filesystem::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~WriteLockElsewhere() { Release(); }
+    void Release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
 // Another process holding the SQLite file's write lock: a post waits a bounded time and
 // then hears that the database is busy, boards can still be read meanwhile, and once the
 // lock is gone posts land again.
 TEST(SqliteBoards, AWriteLockHeldElsewhereGivesABusyAnswerNotAHang) {
-    const auto folder = std::filesystem::path(::testing::TempDir()) / ("busy-" + RandomHex(6));
-    std::filesystem::create_directories(folder);
-    const auto file = folder / "backend.db";
-    {
-        SqliteStorage storage(file, std::chrono::milliseconds(50));
-        Service service(storage, TestConfig());
-        HttpServer server(service, ListenOptions{"127.0.0.1", 0, 2});
-        server.Start();
-        const Reply registered =
-            Request(server.Port(), "POST", "/v1/register", R"({"email":"busy@auto.example","password":"secret-pass"})");
-        ASSERT_EQ(registered.status, 201) << registered.body;
-        const std::string token = registered.body.value("sessionToken", "");
-        const auto post = [&](int value) {
-            return Request(server.Port(), "POST", "/v1/statistics",
-                           R"({"statistics":[{"name":"rating","value":)" + std::to_string(value) + "}]}", token);
-        };
-        ASSERT_EQ(post(1).status, 200);
-
-        sqlite3* other = nullptr;
-        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-        const Reply busy = post(2);
-        EXPECT_EQ(busy.status, 503);
-        EXPECT_EQ(busy.body.value("error", ""), "StorageBusy");
-        EXPECT_EQ(busy.retryAfter, "1");
-        const Reply board = Request(server.Port(), "GET", "/v1/leaderboard?statistic=rating", {}, token);
-        ASSERT_EQ(board.status, 200) << board.body;
-        EXPECT_EQ(board.body["entries"][0].value("value", 0), 1);
-        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(other);
-
-        EXPECT_EQ(post(3).status, 200);
-        const Reply after = Request(server.Port(), "GET", "/v1/leaderboard?statistic=rating", {}, token);
-        EXPECT_EQ(after.body["entries"][0].value("value", 0), 3);
-    }
-    std::filesystem::remove_all(folder);
+    const SqliteServer backend("busy", std::chrono::milliseconds(50), 2);
+    ASSERT_EQ(backend.Post(1).status, 200);
+    WriteLockElsewhere lock(backend.File());
+    const Reply busy = backend.Post(2);
+    EXPECT_EQ(busy.status, 503);
+    EXPECT_EQ(busy.body.value("error", ""), "StorageBusy");
+    EXPECT_EQ(busy.retryAfter, "1");
+    EXPECT_EQ(backend.Top(), 1);
+    lock.Release();
+    EXPECT_EQ(backend.Post(3).status, 200);
+    EXPECT_EQ(backend.Top(), 3);
 }
 
 // A post waiting for its commit must not hold up the other connections of its event loop:
 // here one loop serves both, and the commit waits for a lock held elsewhere.
 TEST(SqliteBoards, AWaitingPostLeavesItsLoopServing) {
-    const auto folder = std::filesystem::path(::testing::TempDir()) / ("loop-" + RandomHex(6));
-    std::filesystem::create_directories(folder);
-    const auto file = folder / "backend.db";
-    {
-        SqliteStorage storage(file, std::chrono::seconds(20));
-        Service service(storage, TestConfig());
-        HttpServer server(service, ListenOptions{"127.0.0.1", 0, 1});
-        server.Start();
-        const Reply registered =
-            Request(server.Port(), "POST", "/v1/register", R"({"email":"loop@auto.example","password":"secret-pass"})");
-        ASSERT_EQ(registered.status, 201) << registered.body;
-        const std::string token = registered.body.value("sessionToken", "");
-
-        sqlite3* other = nullptr;
-        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-        auto posted = std::async(std::launch::async, [&] {
-            return Request(server.Port(), "POST", "/v1/statistics", R"({"statistics":[{"name":"rating","value":7}]})",
-                           token);
-        });
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the post is at the lock by now
-        const Reply health = Request(server.Port(), "GET", "/health");
-        EXPECT_EQ(health.status, 200);
-        EXPECT_EQ(posted.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
-            << "the post was answered with the lock still held";
-        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(other);
-        EXPECT_EQ(posted.get().status, 200);
-        const Reply board = Request(server.Port(), "GET", "/v1/leaderboard?statistic=rating", {}, token);
-        EXPECT_EQ(board.body["entries"][0].value("value", 0), 7);
-    }
-    std::filesystem::remove_all(folder);
+    const SqliteServer backend("loop", std::chrono::seconds(20), 1);
+    WriteLockElsewhere lock(backend.File());
+    auto posted = std::async(std::launch::async, [&] { return backend.Post(7); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the post is at the lock by now
+    EXPECT_EQ(Request(backend.Port(), "GET", "/health").status, 200);
+    EXPECT_EQ(posted.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+        << "the post was answered with the lock still held";
+    lock.Release();
+    EXPECT_EQ(posted.get().status, 200);
+    EXPECT_EQ(backend.Top(), 7);
 }
 
 // Files are made with small pages; a file made earlier with larger ones keeps them, and its
