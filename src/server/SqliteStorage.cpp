@@ -528,7 +528,7 @@ void SqliteStorage::Tells() {
     }
 }
 
-void SqliteStorage::WriteStatistics(Tickets& batch) {
+void SqliteStorage::WriteStatistics(const Tickets& batch) {
     constexpr const char* kUpsert =
         "INSERT INTO statistics (player_id, name, value, updated_at) VALUES (?, ?, ?, ?) "
         "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "

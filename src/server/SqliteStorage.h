@@ -77,7 +77,7 @@ private:
     static int OnCommit(void* owner, sqlite3* db, const char* schema, int logFrames);
     static int WaitForLock(void* connection, int attempt);
     // Commits the batch, setting the error of each post that could not be written.
-    void WriteStatistics(Tickets& batch);
+    void WriteStatistics(const Tickets& batch);
 
     // The log's lengths that set the checkpointer going, in frames of the file's page size.
     struct LogLimits {
