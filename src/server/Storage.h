@@ -116,7 +116,7 @@ public:
         const std::vector<StatisticsPost>& posts) = 0;
     // The same without waiting: `done` hears what went wrong with each post, exactly once,
     // either on this thread before the call returns or later on one of the storage's own.
-    // It must not throw, and should be quick: the storage's next posters may wait for it.
+    // It must not throw, and should be quick: other callers' answers may wait behind it.
     using PostsDone = std::function<void(std::vector<std::exception_ptr>)>;
     virtual void PostStatistics(std::vector<StatisticsPost> posts, PostsDone done) {
         std::vector<std::exception_ptr> errors;
