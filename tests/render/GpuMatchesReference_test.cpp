@@ -415,7 +415,8 @@ TEST_P(GpuMatchesReference, PixelsLetGoOnceUploadedComeBackUnchanged) {
     Framebuffer art;
     art.Resize(96, 64);
     for (std::size_t i = 0; i < art.rgba.size(); ++i) art.rgba[i] = static_cast<std::uint8_t>(i * 7 % 251);
-    const fs::path file = fs::path(::testing::TempDir()) / "vorna-picture-let-go.png";
+    // One file per driver: the drivers' cases run side by side, and one removes its file.
+    const fs::path file = fs::path(::testing::TempDir()) / ("vorna-picture-let-go-" + std::string(GetParam()) + ".png");
     ASSERT_TRUE(Renderer::SavePng(art, file, nullptr));
     scenekit::Scene s;
     Image* img = s.AddImage("Photo", {540, 960}, {900, 600}, Color::White());
