@@ -5,9 +5,10 @@
 // minimal SDL program that only replays the same draw list's prepared geometry, each split
 // into the work before the present (the program's own) and the present (the driver's). Then the
 // idle menu's share of one core and the window's resident memory beside a minimal SDL
-// program opening the same window (and one that also draws two triangles, which pages in the
-// driver's shader compiler), at 540x960 and 1080x1920, each in a child process of this run;
-// the game's gap over the minimal window is also split into anonymous memory and file pages.
+// program opening the same window (window_minimal, linking SDL alone; also once drawing two
+// triangles, which pages in the driver's shader compiler), at 540x960 and 1080x1920, each in
+// a child process of this run; the game's gap over the minimal window is also split into
+// anonymous memory and file pages.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "BusyScreen.h"
+#include "ChildReport.h"
 #include "engine/app/Application.h"
 #include "engine/assets/Picture.h"
 #include "engine/core/Log.h"
@@ -45,42 +47,7 @@ namespace vorna {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A "Key: N kB" line of a /proc file, or -1.
-long ProcKb(const char* file, std::string_view key) {
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.starts_with(key)) return std::strtol(line.c_str() + key.size(), nullptr, 10);
-    return -1;
-}
-
-long ResidentKb() { return ProcKb("/proc/self/status", "VmRSS:"); }
-
-// Of the resident memory, what is anonymous (heap, stacks, the driver's textures); the rest
-// is mostly the code and data pages of the libraries, read from their files.
-long AnonymousKb() { return ProcKb("/proc/self/smaps_rollup", "Anonymous:"); }
-
-double CpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
-
-// CPU seconds of the process's first thread: the game's own.
-double MainThreadCpuSeconds() {
-    std::ifstream in("/proc/self/task/" + std::to_string(getpid()) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream fields(stat.substr(close + 2));
-    std::string f;
-    double ticks = 0;
-    for (int i = 3; fields >> f; ++i)
-        if (i == 14 || i == 15) ticks += std::stod(f);  // utime, stime
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
+using namespace bench;
 
 // This thread's CPU seconds, for splitting a frame into its parts.
 double ThreadCpuSeconds() {
@@ -113,29 +80,6 @@ AppOptions MenuOptions(bool headless) {
 
 // --- child processes: the real game's window on the menu, and a minimal SDL window
 
-constexpr double kSettle = 5.0, kMeasure = 5.0;
-
-void ReportLater(const char* what) {
-    std::thread([what] {
-        std::this_thread::sleep_for(std::chrono::duration<double>(kSettle));
-        const double c0 = CpuSeconds(), m0 = MainThreadCpuSeconds();
-        std::this_thread::sleep_for(std::chrono::duration<double>(kMeasure));
-        const double share = (CpuSeconds() - c0) / kMeasure;
-        const double mainShare = (MainThreadCpuSeconds() - m0) / kMeasure;
-        std::printf("%s cpu %.4f rss %ld main %.4f anon %ld\n", what, share, ResidentKb(), mainShare, AnonymousKb());
-        std::fflush(stdout);
-        SDL_Event e{};
-        e.type = SDL_QUIT;
-        SDL_PushEvent(&e);
-    }).detach();
-}
-
-// The window's width for the memory children; its height is 16:9 of it.
-int ChildWidth() {
-    const char* w = std::getenv("VORNA_BENCH_WIDTH");
-    return w ? std::clamp(std::atoi(w), 180, 2160) : 540;
-}
-
 // The game opens its window at its own size; once it is on screen, an event about it (on
 // the game's thread) sets the size measured.
 int SizeGameWindow(void*, SDL_Event* e) {
@@ -156,48 +100,6 @@ int GameWindowChild() {
     SDL_AddEventWatch(SizeGameWindow, nullptr);
     ReportLater("game");
     return app.Run();
-}
-
-int MinimalWindowChild() {
-    SDL_Init(SDL_INIT_VIDEO);
-    SDL_Window* w = SDL_CreateWindow("Vorna", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ChildWidth(),
-                                     ChildWidth() * 16 / 9, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!w || !r) return 2;
-    // "drawing": also one small picture and one plain triangle through the game's blending,
-    // what any program that draws pays the driver's shader compiler for.
-    const bool drawing = std::strcmp(std::getenv("VORNA_BENCH_CHILD"), "drawing") == 0;
-    const SDL_BlendMode pm =
-        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-                                   SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 64, 64);
-    std::vector<std::uint32_t> px(64 * 64, 0xFF8040C0u);
-    SDL_UpdateTexture(t, nullptr, px.data(), 64 * 4);
-    SDL_SetTextureBlendMode(t, pm);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    const SDL_Vertex tri[3] = {{{10, 10}, {255, 255, 255, 255}, {0, 0}},
-                               {{200, 10}, {255, 255, 255, 255}, {1, 0}},
-                               {{10, 200}, {200, 200, 200, 200}, {0, 1}}};
-    ReportLater(drawing ? "drawing" : "minimal");
-    for (bool run = true; run;) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-            if (e.type == SDL_QUIT) run = false;
-        SDL_SetRenderDrawColor(r, 12, 12, 16, 255);
-        SDL_RenderClear(r);
-        if (drawing) {
-            SDL_SetRenderDrawBlendMode(r, pm);
-            SDL_RenderGeometry(r, t, tri, 3, nullptr, 0);
-            SDL_RenderGeometry(r, nullptr, tri, 3, nullptr, 0);
-        }
-        SDL_RenderPresent(r);
-        SDL_Delay(16);
-    }
-    SDL_DestroyTexture(t);
-    SDL_DestroyRenderer(r);
-    SDL_DestroyWindow(w);
-    SDL_Quit();
-    return 0;
 }
 
 namespace {
@@ -485,9 +387,11 @@ void BM_IdleMenuAndMemory(benchmark::State& state) {
     }
     const int width = static_cast<int>(state.range(0));
     auto run = [width](const char* child, double& cpu, long& rss, double& main, long& anon) {
+        // The game's child is this program; the minimal ones are the SDL-only program beside it.
+        const fs::path self = fs::read_symlink("/proc/self/exe");
+        const fs::path program = std::strcmp(child, "game") == 0 ? self : self.parent_path() / "window_minimal";
         const std::string cmd = std::string("VORNA_BENCH_CHILD=") + child +
-                                " VORNA_BENCH_WIDTH=" + std::to_string(width) + " /proc/" + std::to_string(getpid()) +
-                                "/exe";
+                                " VORNA_BENCH_WIDTH=" + std::to_string(width) + " '" + program.string() + "'";
         FILE* p = popen(cmd.c_str(), "r");
         char what[32] = {};
         const bool ok =
@@ -526,10 +430,9 @@ BENCHMARK(BM_IdleMenuAndMemory)->Arg(540)->Arg(1080)->ArgName("width")->Iteratio
 }  // namespace
 }  // namespace vorna
 
-// The children are this program run again with VORNA_BENCH_CHILD set (game, minimal or drawing).
+// The game's child is this program run again with VORNA_BENCH_CHILD=game.
 int main(int argc, char** argv) {
-    if (const char* c = std::getenv("VORNA_BENCH_CHILD"))
-        return std::strcmp(c, "game") == 0 ? vorna::GameWindowChild() : vorna::MinimalWindowChild();
+    if (std::getenv("VORNA_BENCH_CHILD")) return vorna::GameWindowChild();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
