@@ -110,7 +110,7 @@ struct JpegJob {
     std::shared_ptr<Texture> tex;
 };
 
-void InvertedCmykToRgba(Texture& tex, bool adobe) {
+void CmykToRgba(Texture& tex, bool adobe) {
     for (std::size_t i = 0; i + 3 < tex.rgba.size(); i += 4) {
         std::uint8_t* p = tex.rgba.data() + i;
         // Adobe's files store the inks inverted, which is what most CMYK JPEGs are.
@@ -165,7 +165,7 @@ bool ReadJpeg(JpegJob& job) {
         if (jpeg_read_scanlines(&info, &row, 1) != 1) break;
     }
     jpeg_finish_decompress(&info);
-    if (cmyk) InvertedCmykToRgba(*job.tex, info.saw_Adobe_marker);
+    if (cmyk) CmykToRgba(*job.tex, info.saw_Adobe_marker);
     jpeg_destroy_decompress(&info);
     return true;
 }
