@@ -50,6 +50,8 @@ set(VORNA_UNITY_SKIP
   tests/render/MaskDrawing_test.cpp
   tests/render/TextDrawing_test.cpp
   tests/services/Reports_test.cpp
+  # the picture libraries' headers define macros (TRUE, LOCAL, GLOBAL) that others may use
+  src/engine/assets/PictureDecoder.cpp
   # -Wsubobject-linkage
   src/engine/net/BackendClient.cpp
   src/engine/prefs/PrefStore.cpp

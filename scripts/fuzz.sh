@@ -3,17 +3,17 @@
 # from its committed seeds. What a run finds is written to build/<preset>/findings/<target>/;
 # new inputs go to a scratch corpus, never into fuzz/corpus. VORNA_FUZZ_PRESET=asan uses the
 # sanitizer build's fuzzers (unoptimised, but no third build of everything): the tests do that.
-#   bash scripts/fuzz.sh [SECONDS] [csv|scene|script ...]
+#   bash scripts/fuzz.sh [SECONDS] [csv|scene|script|picture ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(csv scene script)
+[ ${#targets[@]} -eq 0 ] && targets=(csv scene script picture)
 preset=${VORNA_FUZZ_PRESET:-fuzz}
 tree=build/$preset
 cmake --preset "$preset" >/dev/null
-cmake --build "$tree" -j "${VORNA_JOBS:-6}" --target fuzz_csv fuzz_scene fuzz_script
+cmake --build "$tree" -j "${VORNA_JOBS:-6}" --target fuzz_csv fuzz_scene fuzz_script fuzz_picture
 status=0
 for t in "${targets[@]}"; do
   scratch=$tree/corpus/$t

@@ -1,7 +1,5 @@
 #include "engine/assets/Resources.h"
 
-#include <SDL_image.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/assets/DataFolders.h"
+#include "engine/assets/PictureDecoder.h"
 #include "engine/assets/PictureSize.h"
 #include "engine/core/Log.h"
 
@@ -165,23 +164,27 @@ std::shared_ptr<const Picture> Resources::PictureOf(const fs::path& file) {
 }
 
 namespace {
-// RGBA8 pixels of a decoded surface, which is freed.
-std::shared_ptr<Texture> TakePixels(SDL_Surface* raw) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    if (!rgba) return nullptr;
-    auto tex = std::make_shared<Texture>();
-    tex->width = rgba->w;
-    tex->height = rgba->h;
-    tex->rgba.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(tex->rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->w) * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return tex;
+// Our own files are read whole; anything this large is not a picture of ours.
+constexpr std::uintmax_t kMaxPictureFile = 256u << 20;
+
+std::optional<std::string> ReadWhole(const fs::path& file, std::string* why) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (ec) {
+        *why = ec.message();
+        return std::nullopt;
+    }
+    if (size > kMaxPictureFile) {
+        *why = "the file is too large";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+        *why = "the file cannot be read";
+        return std::nullopt;
+    }
+    return bytes;
 }
 }  // namespace
 
@@ -192,13 +195,14 @@ std::shared_ptr<const Texture> Resources::Decode(const fs::path& file) {
     const std::string key = file.string();
     if (auto it = cache.find(key); it != cache.end())
         if (auto live = it->second.lock()) return live;
-    SDL_Surface* raw = IMG_Load(key.c_str());
-    if (!raw) {
-        Log::Warning("Picture could not be read: " + key + " (" + IMG_GetError() + ")");
+    std::string why;
+    std::shared_ptr<const Texture> tex;
+    if (const std::optional<std::string> bytes = ReadWhole(file, &why)) tex = DecodePicture(*bytes, &why);
+    if (!tex) {
+        Log::Warning("Picture could not be read: " + key + " (" + why + ")");
         return nullptr;
     }
-    auto tex = TakePixels(raw);
-    if (tex) cache[key] = tex;
+    cache[key] = tex;
     return tex;
 }
 
@@ -206,15 +210,10 @@ std::shared_ptr<const Texture> Resources::DecodeDownloaded(std::string_view byte
     // The header's size is checked before decoding, so a small file cannot claim a huge picture.
     const std::optional<PictureSize> size = PictureSizeOf(bytes);
     if (!size || size->width < 1 || size->height < 1 || size->width > maxSide || size->height > maxSide) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* raw = IMG_Load_RW(rw, 1);
-    if (!raw) return nullptr;
-    if (raw->w != size->width || raw->h != size->height) {
-        SDL_FreeSurface(raw);
-        return nullptr;
-    }
-    return TakePixels(raw);
+    std::string why;
+    auto tex = DecodePicture(bytes, &why, maxSide);
+    if (!tex || tex->width != size->width || tex->height != size->height) return nullptr;
+    return tex;
 }
 
 void Resources::ClearCache() {
