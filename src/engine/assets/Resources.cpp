@@ -1,7 +1,6 @@
 #include "engine/assets/Resources.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
