@@ -22,24 +22,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A mono 16-bit WAV file of the given samples.
-void WriteWav(const fs::path& file, const std::vector<std::int16_t>& samples, int rate) {
-    const auto frames = static_cast<std::uint32_t>(samples.size());
+// A 16-bit WAV file of the given (interleaved) samples.
+void WriteWav(const fs::path& file, const std::vector<std::int16_t>& samples, int rate, std::uint16_t channels = 1) {
+    const auto frames = static_cast<std::uint32_t>(samples.size() / channels);
+    const auto frameBytes = static_cast<std::uint16_t>(2 * channels);
     std::ofstream out(file, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
     out.write("RIFF", 4);
-    u32(36 + frames * 2);
+    u32(36 + frames * frameBytes);
     out.write("WAVEfmt ", 8);
     u32(16);
     u16(1);  // PCM
-    u16(1);  // mono
+    u16(channels);
     u32(static_cast<std::uint32_t>(rate));
-    u32(static_cast<std::uint32_t>(rate) * 2);
-    u16(2);
+    u32(static_cast<std::uint32_t>(rate) * frameBytes);
+    u16(frameBytes);
     u16(16);
     out.write("data", 4);
-    u32(frames * 2);
+    u32(frames * frameBytes);
     for (std::int16_t v : samples) u16(static_cast<std::uint16_t>(v));
 }
 
@@ -439,6 +440,19 @@ TEST_F(MixerOutputTest, VoicesAreScaledByTheirVolumeAddedAndClipped) {
             s->Play();
         }
         EXPECT_EQ(FirstWrongFrame(Pull(512), c.expected), -1);
+    }
+
+    // A stereo clip keeps its sides apart.
+    world_.reset();
+    std::vector<std::int16_t> sides;
+    for (std::size_t i = 0; i < 256; ++i) sides.insert(sides.end(), {8192, -16384});
+    WriteWav(root_ / "sounds/Sides.wav", sides, rate_, 2);
+    Source("Sides")->Play();
+    const auto out = Pull(256);
+    ASSERT_EQ(channels_, 2);
+    for (std::size_t f = 0; f < 256; ++f) {
+        ASSERT_NEAR(out[2 * f], 0.25f, 1e-4) << f;
+        ASSERT_NEAR(out[2 * f + 1], -0.5f, 1e-4) << f;
     }
 
     // The group and master volumes reach a voice that is already playing.

@@ -1,7 +1,7 @@
 // Our own mixer on SDL's audio device. Each source owns one voice, so playing it again cuts
 // its own copy instead of layering; one-shots borrow a free voice. Clips are converted once
-// into the device's rate and layout (at rate x pitch for a pitched clip) and kept, so the
-// device callback only adds samples: it never allocates, locks anything else or logs.
+// to the device's rate (at rate x pitch for a pitched clip) and kept, so the device
+// callback only adds samples: it never allocates, locks anything else or logs.
 #include <SDL.h>
 
 #include <algorithm>
@@ -141,10 +141,12 @@ private:
     struct Variant {
         std::shared_ptr<ClipData> clip;  // keeps the clip's entry alive while it can play
         std::vector<std::int16_t> samples;
+        int channels = 0;  // 1, or the device's
     };
     // One voice as the callback sees it; written by the main thread only under the lock.
     struct Slot {
         const std::int16_t* samples = nullptr;  // a variant's, which outlives its playing
+        std::size_t channels = 0;
         std::size_t frames = 0;
         std::size_t at = 0;
         float gain = 0;
@@ -173,9 +175,14 @@ private:
             std::size_t done = 0;
             while (done < frames && s.active) {
                 const std::size_t n = std::min(frames - done, s.frames - s.at);
-                const std::int16_t* from = s.samples + s.at * channels;
+                const std::int16_t* from = s.samples + s.at * s.channels;
                 float* to = out + done * channels;
-                for (std::size_t i = 0; i < n * channels; ++i) to[i] += from[i] * gain;
+                if (s.channels == channels) {
+                    for (std::size_t i = 0; i < n * channels; ++i) to[i] += from[i] * gain;
+                } else {
+                    for (std::size_t f = 0; f < n; ++f)
+                        for (std::size_t c = 0; c < channels; ++c) to[f * channels + c] += from[f] * gain;
+                }
                 done += n;
                 s.at += n;
                 if (s.at >= s.frames) {
@@ -197,7 +204,8 @@ private:
         s = Slot{};
         if (!variant) return;
         s.samples = variant->samples.data();
-        s.frames = variant->samples.size() / static_cast<std::size_t>(channels_);
+        s.channels = static_cast<std::size_t>(variant->channels);
+        s.frames = variant->samples.size() / s.channels;
         s.gain = gain;
         s.loop = r.loop;
         s.active = s.frames > 0;
@@ -231,7 +239,7 @@ private:
                     Log::Warning("Sound: cannot decode " + clip->file.string() +
                                  (wav ? std::string(" (") + SDL_GetError() + ")" : std::string()));
                     clip->unreadable = true;
-                } else if (!Convert(*clip, pitchKey / 100.0, variant->samples)) {
+                } else if (!Convert(*clip, pitchKey / 100.0, *variant)) {
                     Log::Warning("Sound: cannot convert " + clip->file.string() + " (" + SDL_GetError() + ")");
                 }
                 // The variant holds what plays; another pitch decodes the file again.
@@ -273,28 +281,34 @@ private:
                            [&](const Slot& s) { return s.active && s.samples == variant.samples.data(); });
     }
 
-    // Reading the clip as if it were recorded at rate x pitch plays it faster and higher.
-    bool Convert(const ClipData& clip, double pitch, std::vector<std::int16_t>& out) const {
+    // Reading the clip as if it were recorded at rate x pitch plays it faster and higher. A
+    // mono clip stays mono (the callback spreads it), at half the memory of a stereo copy.
+    bool Convert(const ClipData& clip, double pitch, Variant& variant) const {
+        std::vector<std::int16_t>& out = variant.samples;
+        const int channels = clip.channels == 1 ? 1 : channels_;
+        variant.channels = channels;
         const int sourceRate = static_cast<int>(std::lround(clip.rate * pitch));
-        if (sourceRate == rate_ && clip.format == kVariantFormat && clip.channels == channels_) {
+        if (sourceRate == rate_ && clip.format == kVariantFormat && clip.channels == channels) {
             out.resize(clip.pcm.size() / sizeof(std::int16_t));
             std::memcpy(out.data(), clip.pcm.data(), out.size() * sizeof(std::int16_t));
             return !out.empty();
         }
         SDL_AudioStream* stream = SDL_NewAudioStream(clip.format, static_cast<Uint8>(clip.channels), sourceRate,
-                                                     kVariantFormat, static_cast<Uint8>(channels_), rate_);
+                                                     kVariantFormat, static_cast<Uint8>(channels), rate_);
         if (!stream) return false;
         // The resampler keeps the last few hundred frames back even when flushed: silence
         // after the clip pushes them out, and the output is cut back to the clip's length.
-        const std::size_t frameBytes = SDL_AUDIO_BITSIZE(clip.format) / 8u * static_cast<std::size_t>(clip.channels);
-        const std::vector<std::uint8_t> tail(kResamplerTail * frameBytes, SDL_AUDIO_ISSIGNED(clip.format) ? 0 : 0x80);
+        const std::size_t frameBytes =
+            static_cast<std::size_t>(SDL_AUDIO_BITSIZE(clip.format)) / 8 * static_cast<std::size_t>(clip.channels);
+        const std::vector<std::uint8_t> tail(kResamplerTail * frameBytes,
+                                             static_cast<std::uint8_t>(SDL_AUDIO_ISSIGNED(clip.format) ? 0 : 0x80));
         bool ok = SDL_AudioStreamPut(stream, clip.pcm.data(), static_cast<int>(clip.pcm.size())) == 0 &&
                   SDL_AudioStreamPut(stream, tail.data(), static_cast<int>(tail.size())) == 0 &&
                   SDL_AudioStreamFlush(stream) == 0;
         if (ok) {
             const auto frames = static_cast<std::size_t>(
                 std::llround(static_cast<double>(clip.pcm.size() / frameBytes) * rate_ / sourceRate));
-            out.resize(frames * static_cast<std::size_t>(channels_));
+            out.resize(frames * static_cast<std::size_t>(channels));
             const int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(std::int16_t)));
             ok = got > 0;
             out.resize(ok ? static_cast<std::size_t>(got) / sizeof(std::int16_t) : 0);
