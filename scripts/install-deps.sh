@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev
-  libsdl2-mixer-dev
+  libvorbis-dev
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libcurl4-openssl-dev libpng-dev libjpeg-dev libwebp-dev
   libbox2d-dev libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
   fonts-dejavu-core fonts-ipafont-gothic xvfb xauth

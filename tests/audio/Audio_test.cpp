@@ -1,4 +1,3 @@
-#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioBackend.h"
@@ -21,26 +22,34 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A mono 16-bit tone of the given length, as a WAV file.
-void WriteTone(const fs::path& file, double seconds, int rate = 22050) {
-    const auto frames = static_cast<std::uint32_t>(seconds * rate);
+// A 16-bit WAV file of the given (interleaved) samples.
+void WriteWav(const fs::path& file, const std::vector<std::int16_t>& samples, int rate, std::uint16_t channels = 1) {
+    const auto frames = static_cast<std::uint32_t>(samples.size() / channels);
+    const auto frameBytes = static_cast<std::uint16_t>(2 * channels);
     std::ofstream out(file, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
     out.write("RIFF", 4);
-    u32(36 + frames * 2);
+    u32(36 + frames * frameBytes);
     out.write("WAVEfmt ", 8);
     u32(16);
     u16(1);  // PCM
-    u16(1);  // mono
+    u16(channels);
     u32(static_cast<std::uint32_t>(rate));
-    u32(static_cast<std::uint32_t>(rate) * 2);
-    u16(2);
+    u32(static_cast<std::uint32_t>(rate) * frameBytes);
+    u16(frameBytes);
     u16(16);
     out.write("data", 4);
-    u32(frames * 2);
-    for (std::uint32_t i = 0; i < frames; ++i)
-        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.06))));
+    u32(frames * frameBytes);
+    for (std::int16_t v : samples) u16(static_cast<std::uint16_t>(v));
+}
+
+// A mono tone of the given length.
+void WriteTone(const fs::path& file, double seconds, int rate = 22050) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * rate));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(8000 * std::sin(static_cast<double>(i) * 0.06));
+    WriteWav(file, samples, rate);
 }
 
 class NoContext : public LoadContext {
@@ -276,6 +285,12 @@ protected:
         if (Audio::silent()) GTEST_SKIP() << "no mixer device could be opened";
     }
     bool Headless() const override { return false; }
+
+    static int WarningsWith(const std::string& text) {
+        int n = 0;
+        for (auto& e : Log::Entries()) n += e.text.find(text) != std::string::npos;
+        return n;
+    }
 };
 
 TEST_F(MixerTest, PlaysRestartsPausesAndStops) {
@@ -290,17 +305,14 @@ TEST_F(MixerTest, PlaysRestartsPausesAndStops) {
     EXPECT_EQ(CurrentAudioBackend().ActiveCopies(), 2) << "a second Play must not layer";
     EXPECT_NE(State(music).channel, State(click).channel);
     EXPECT_EQ(Audio::Played(), (std::vector<std::string>{"Music_1", "Choose", "Choose"}));
-    EXPECT_EQ(Mix_Volume(State(music).channel, -1), MIX_MAX_VOLUME / 2);
+    EXPECT_NEAR(State(music).volume, 0.5f, 1e-6);
 
     Audio::SetPaused(true);
     AudioSource* late = Source("Coin");
     late->Play();
-    EXPECT_TRUE(late->isPlaying());
-    EXPECT_EQ(Mix_Paused(State(music).channel), 1);
-    EXPECT_EQ(Mix_Paused(State(late).channel), 1) << "asked while paused: starts paused";
-    EXPECT_EQ(Mix_Volume(State(late).channel, -1), MIX_MAX_VOLUME);
+    EXPECT_TRUE(late->isPlaying()) << "asked while paused: it waits for the resume";
+    EXPECT_NEAR(State(late).volume, 1.f, 1e-6);
     Audio::SetPaused(false);
-    EXPECT_EQ(Mix_Paused(-1), 0);
 
     music->Stop();
     EXPECT_FALSE(music->isPlaying());
@@ -311,18 +323,27 @@ TEST_F(MixerTest, PlaysRestartsPausesAndStops) {
     EXPECT_FALSE(late->isPlaying());
 }
 
-TEST_F(MixerTest, DestroyingAPlayingSourceFreesItsChannel) {
+TEST_F(MixerTest, DestroyingAPlayingSourceFreesItsVoice) {
     AudioSource* s = Source("Music_1", true);
     s->Play();
     EXPECT_EQ(CurrentAudioBackend().ActiveCopies(), 1);
     world_->Destroy(s->gameObject());
     world_->Step(0.01);
     EXPECT_EQ(CurrentAudioBackend().ActiveCopies(), 0);
-    // Many sources at once: the mixer grows its channels instead of dropping sounds.
+    // Many sources at once: every voice is used before a sound is dropped, and a full
+    // mixer says so once, not once a sound.
     std::vector<AudioSource*> many;
-    for (int i = 0; i < 40; ++i) many.push_back(Source("Music_1", true));
+    for (int i = 0; i < 300; ++i) many.push_back(Source("Music_1", true));
     for (auto* m : many) m->Play();
-    EXPECT_EQ(CurrentAudioBackend().ActiveCopies(), 40);
+    EXPECT_EQ(CurrentAudioBackend().ActiveCopies(), 256);
+    EXPECT_TRUE(many[255]->isPlaying());
+    EXPECT_FALSE(many[256]->isPlaying());
+    EXPECT_EQ(WarningsWith("voices are busy"), 1);
+    // A freed voice takes the next sound.
+    world_->Destroy(many[0]->gameObject());
+    world_->Step(0.01);
+    many[299]->Play();
+    EXPECT_TRUE(many[299]->isPlaying());
 }
 
 // Samples live only while something can play them: not after loading, not after the last
@@ -334,11 +355,11 @@ TEST_F(MixerTest, SamplesAreDecodedOnFirstPlayAndComeBackAfterTheyWent) {
     EXPECT_NEAR(a->clip.data()->seconds, 0.2, 1e-3) << "the length is known from loading";
     a->Play();
     EXPECT_TRUE(a->isPlaying());
-    const Uint32 length = Mix_GetChunk(State(a).channel)->alen;
-    EXPECT_GT(length, 0u);
+    const std::size_t length = State(a).frames;
+    EXPECT_NEAR(static_cast<double>(length) / CurrentAudioBackend().OutputRate(), 0.2, 1e-4)
+        << "resampled to the output rate, the clip keeps its whole length";
     world_->Destroy(a->gameObject());
     world_->Step(0.01);
-    Mix_HaltChannel(-1);
     // A new clip's first play drops what no one holds.
     AudioSource* b = Source("Choose", false, 1.5f);
     b->Play();
@@ -346,9 +367,176 @@ TEST_F(MixerTest, SamplesAreDecodedOnFirstPlayAndComeBackAfterTheyWent) {
     AudioSource* again = Source("Coin");
     again->Play();
     EXPECT_TRUE(again->isPlaying());
-    EXPECT_EQ(Mix_GetChunk(State(again).channel)->alen, length);
+    EXPECT_EQ(State(again).frames, length);
     EXPECT_FALSE(again->clip.data()->decoded()) << "the mixer's copy holds the samples, not the clip";
     EXPECT_EQ(b->clip.data()->pcm.capacity(), 0u) << "a converted clip's decoded samples are given back";
+}
+
+// What the mixer writes for the device, pulled by the test while the device is held.
+class MixerOutputTest : public MixerTest {
+protected:
+    static constexpr std::size_t kRampFrames = 800;
+
+    void SetUp() override {
+        MixerTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(CurrentAudioBackend().HoldOutput());
+        rate_ = CurrentAudioBackend().OutputRate();
+        channels_ = CurrentAudioBackend().OutputChannels();
+        ASSERT_GT(channels_, 0);
+        // Written at the output rate, so the mixer plays the samples as they are.
+        std::vector<std::int16_t> ramp(kRampFrames);
+        for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::int16_t>(32 * (i + 1));
+        WriteWav(root_ / "sounds/Ramp.wav", ramp, rate_);
+        const std::pair<const char*, std::int16_t> levels[] = {
+            {"Quarter", 8192}, {"Loud", 24576}, {"LoudDown", -24576}};
+        for (auto [name, level] : levels)
+            WriteWav(root_ / (std::string("sounds/") + name + ".wav"), std::vector<std::int16_t>(4096, level), rate_);
+    }
+
+    static float Ramp(std::size_t frame) {
+        return frame < kRampFrames ? 32.f * static_cast<float>(frame + 1) / 32768.f : 0.f;
+    }
+
+    std::vector<float> Pull(int frames) {
+        std::vector<float> out(static_cast<std::size_t>(frames * channels_));
+        CurrentAudioBackend().Pull(out.data(), frames);
+        return out;
+    }
+    // The first frame (on any channel) that is not `expected(frame)`, or -1.
+    template <class F>
+    int FirstWrongFrame(const std::vector<float>& out, F expected) const {
+        const auto channels = static_cast<std::size_t>(channels_);
+        for (std::size_t i = 0; i < out.size(); ++i)
+            if (std::abs(out[i] - expected(i / channels)) > 1e-4f) return static_cast<int>(i / channels);
+        return -1;
+    }
+
+    int rate_ = 0, channels_ = 0;
+};
+
+TEST_F(MixerOutputTest, VoicesAreScaledByTheirVolumeAddedAndClipped) {
+    struct Voice {
+        const char* clip;
+        float volume;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Voice> voices;
+        std::function<float(std::size_t)> expected;
+    };
+    const std::vector<Case> cases = {
+        {"one voice at half volume", {{"Ramp", 0.5f}}, [](std::size_t f) { return 0.5f * Ramp(f); }},
+        {"two voices add", {{"Ramp", 1}, {"Quarter", 1}}, [](std::size_t f) { return Ramp(f) + 0.25f; }},
+        {"past full scale is clipped", {{"Loud", 1}, {"Loud", 1}}, [](std::size_t) { return 1.f; }},
+        {"below full scale too", {{"LoudDown", 1}, {"LoudDown", 1}}, [](std::size_t) { return -1.f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world_.reset();
+        for (const Voice& v : c.voices) {
+            AudioSource* s = Source(v.clip);
+            s->volume = v.volume;
+            s->Play();
+        }
+        EXPECT_EQ(FirstWrongFrame(Pull(512), c.expected), -1);
+    }
+
+    // A stereo clip keeps its sides apart.
+    world_.reset();
+    std::vector<std::int16_t> sides;
+    for (std::size_t i = 0; i < 256; ++i) sides.insert(sides.end(), {8192, -16384});
+    WriteWav(root_ / "sounds/Sides.wav", sides, rate_, 2);
+    Source("Sides")->Play();
+    const auto out = Pull(256);
+    ASSERT_EQ(channels_, 2);
+    for (std::size_t f = 0; f < 256; ++f) {
+        ASSERT_NEAR(out[2 * f], 0.25f, 1e-4) << f;
+        ASSERT_NEAR(out[2 * f + 1], -0.5f, 1e-4) << f;
+    }
+
+    // The group and master volumes reach a voice that is already playing.
+    world_.reset();
+    AudioSource* s = Source("Quarter", /*loop=*/true);
+    s->outputGroup = "Effects";
+    s->Play();
+    EXPECT_EQ(FirstWrongFrame(Pull(64), [](std::size_t) { return 0.25f; }), -1);
+    Audio::SetGroupVolume("Effects", 0.5f);
+    Audio::SetGroupVolume("Master", 0.5f);
+    EXPECT_EQ(FirstWrongFrame(Pull(64), [](std::size_t) { return 0.0625f; }), -1);
+}
+
+TEST_F(MixerOutputTest, LoopsRestartsEndsAndPauses) {
+    // A loop wraps without a gap or a repeated frame at its seam.
+    AudioSource* loop = Source("Ramp", /*loop=*/true);
+    loop->Play();
+    EXPECT_EQ(FirstWrongFrame(Pull(2000), [](std::size_t f) { return Ramp(f % kRampFrames); }), -1);
+    loop->Stop();
+    EXPECT_EQ(FirstWrongFrame(Pull(64), [](std::size_t) { return 0.f; }), -1) << "a stopped voice is silent";
+
+    // Playing again starts the clip from its beginning and cuts the old copy.
+    AudioSource* click = Source("Ramp");
+    click->Play();
+    Pull(300);
+    EXPECT_NEAR(State(click).position, 300.0 / rate_, 1e-9);
+    click->Play();
+    EXPECT_EQ(State(click).position, 0);
+    EXPECT_EQ(FirstWrongFrame(Pull(600), Ramp), -1);
+    // It ends after its last frame, and the rest of the buffer is silence.
+    EXPECT_EQ(FirstWrongFrame(Pull(400), [](std::size_t f) { return Ramp(f + 600); }), -1);
+    EXPECT_FALSE(click->isPlaying());
+
+    // A one-shot layers beside the source's own copy.
+    click->Play();
+    click->PlayOneShot(click->clip);
+    EXPECT_EQ(FirstWrongFrame(Pull(100), [](std::size_t f) { return 2 * Ramp(f); }), -1);
+    click->Stop();
+    Pull(kRampFrames);
+
+    // Paused: silence, also from a voice started during the pause; on resume both go on
+    // from where they were.
+    AudioSource* hum = Source("Quarter", /*loop=*/true);
+    hum->Play();
+    Pull(10);
+    Audio::SetPaused(true);
+    EXPECT_EQ(FirstWrongFrame(Pull(256), [](std::size_t) { return 0.f; }), -1);
+    click->Play();
+    EXPECT_EQ(FirstWrongFrame(Pull(256), [](std::size_t) { return 0.f; }), -1);
+    Audio::SetPaused(false);
+    EXPECT_EQ(FirstWrongFrame(Pull(256), [](std::size_t f) { return 0.25f + Ramp(f); }), -1);
+}
+
+TEST_F(MixerOutputTest, PitchPlaysTheClipFasterInFewerFrames) {
+    AudioSource* normal = Source("Ramp");
+    AudioSource* fast = Source("Ramp", false, /*pitch=*/2);
+    normal->Play();
+    fast->Play();
+    EXPECT_EQ(State(normal).frames, kRampFrames);
+    EXPECT_NEAR(static_cast<double>(State(fast).frames), static_cast<double>(kRampFrames) / 2, 2);
+    Pull(200);
+    EXPECT_NEAR(State(fast).position, 400.0 / rate_, 1e-9) << "200 frames at twice the rate";
+}
+
+TEST_F(MixerOutputTest, OggClipsDecodeAndBrokenOnesWarnOnceAndStaySilent) {
+    fs::copy_file(fs::path(VORNA_TEST_FIXTURES) / "sounds/Horn.ogg", root_ / "sounds/Horn.ogg");
+    std::ofstream(root_ / "sounds/Garbled.ogg") << "not a sound";
+    AudioSource* horn = Source("Horn");
+    horn->Play();
+    EXPECT_TRUE(horn->isPlaying());
+    EXPECT_NEAR(static_cast<double>(State(horn).frames) / rate_, 0.25, 1e-4) << "the fixture is a 0.25 s tone";
+    auto out = Pull(2048);
+    horn->Stop();
+    const float peak =
+        std::abs(*std::max_element(out.begin(), out.end(), [](float a, float b) { return std::abs(a) < std::abs(b); }));
+    EXPECT_NEAR(peak, 0.5f, 0.05f) << "a 440 Hz tone at half scale";
+
+    AudioSource* garbled = Source("Garbled");
+    garbled->Play();
+    garbled->pitch = 1.5f;
+    garbled->Play();
+    EXPECT_FALSE(garbled->isPlaying());
+    EXPECT_EQ(WarningsWith("Garbled.ogg"), 1);
+    EXPECT_EQ(FirstWrongFrame(Pull(256), [](std::size_t) { return 0.f; }), -1);
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ VoiceState AudioBackend::State(VoiceKey key) const {
     s.position = it->second.started ? VoicePosition(it->second) : 0;
     s.volume = EffectiveVolume(it->second.request);
     s.channel = it->second.channel;
+    s.frames = VoiceFrames(it->second);
     return s;
 }
 

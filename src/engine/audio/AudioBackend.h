@@ -1,5 +1,6 @@
 // Inside the sound layer: decoded clips, and the backends the audio sources play through
-// (the SDL_mixer one and the silent one for headless runs). Game code uses AudioSource.h.
+// (our mixer on SDL's audio device and the silent one for headless runs). Game code uses
+// AudioSource.h.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,8 @@ struct ClipData {
     void DropSamples() { std::vector<std::uint8_t>().swap(pcm); }
     // Fills the samples from a WAV file; false (and no samples) for other kinds.
     bool DecodeWav();
+    // The same from an Ogg Vorbis file, as 16-bit samples.
+    bool DecodeOgg();
 };
 
 // A source's voice is keyed by the source's object id, so a stale key never finds a voice.
@@ -48,10 +51,11 @@ struct PlayRequest {
 struct VoiceState {
     bool exists = false;
     bool playing = false;
-    int starts = 0;       // Play calls that started the clip
-    double position = 0;  // seconds into the clip (silent backend only; -1 if unknown)
-    float volume = 0;     // source x group x master
-    int channel = -1;     // the mixer channel it owns (mixer backend only)
+    int starts = 0;          // Play calls that started the clip
+    double position = 0;     // seconds into the clip (-1 if unknown)
+    float volume = 0;        // source x group x master
+    int channel = -1;        // the mixer voice it owns (mixer backend only)
+    std::size_t frames = 0;  // output frames of what that voice plays (mixer backend only)
 };
 
 class AudioBackend {
@@ -75,12 +79,20 @@ public:
     // Sounds audible (or paused) right now, one-shots included.
     virtual int ActiveCopies() const = 0;
 
+    // For tests: the device stops pulling sound, and each Pull mixes the next frames
+    // (interleaved floats, OutputChannels() per frame) as the device would have. False for
+    // a backend without output.
+    virtual bool HoldOutput() { return false; }
+    virtual void Pull(float*, int) {}
+    virtual int OutputRate() const { return 0; }
+    virtual int OutputChannels() const { return 0; }
+
 protected:
     struct Voice {
         PlayRequest request;
         int starts = 0;
         bool started = false;  // played since the last Stop
-        int channel = -1;      // mixer channel owned by this voice
+        int channel = -1;      // mixer voice owned by this source
         double startedAt = 0;  // silent clock bookkeeping
         double pausedAt = -1;
     };
@@ -92,6 +104,7 @@ protected:
     virtual void ReleaseVoice(Voice& v) = 0;
     virtual bool VoicePlaying(const Voice& v) const = 0;
     virtual double VoicePosition(const Voice& v) const = 0;
+    virtual std::size_t VoiceFrames(const Voice&) const { return 0; }
     virtual void ApplyVolume(Voice& v) = 0;
     virtual void ApplyPause(bool paused) = 0;
 

@@ -1,10 +1,11 @@
-// Sound through SDL_mixer. Each source owns one channel, so playing it again cuts its own
-// copy instead of layering; one-shots borrow a free channel. SDL_mixer has no playback
-// rate, so a pitched clip is resampled once into the device format and kept.
+// Our own mixer on SDL's audio device. Each source owns one voice, so playing it again cuts
+// its own copy instead of layering; one-shots borrow a free voice. Clips are converted once
+// to the device's rate (at rate x pitch for a pitched clip) and kept, so the device
+// callback only adds samples: it never allocates, locks anything else or logs.
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -15,10 +16,24 @@
 namespace vorna {
 namespace {
 
-constexpr int kFirstChannels = 32;
-constexpr int kMaxChannels = 256;
+constexpr int kMixerVoices = 256;
+constexpr int kMixerRate = 44100;
+constexpr Uint16 kMixerFrames = 1024;
+// Kept as 16-bit: half the memory of float samples, and the precision of the files.
+constexpr SDL_AudioFormat kVariantFormat = AUDIO_S16SYS;
+constexpr std::size_t kResamplerTail = 4096;  // source frames
 
-int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+// The callback runs under the device's lock, so holding it keeps the callback out.
+class DeviceLock {
+public:
+    explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device_); }
+    ~DeviceLock() { SDL_UnlockAudioDevice(device_); }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    SDL_AudioDeviceID device_;
+};
 
 class MixerBackend final : public AudioBackend {
 public:
@@ -28,192 +43,287 @@ public:
             return false;
         }
         subsystem_ = true;
-        Mix_Init(MIX_INIT_OGG);
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            *error = std::string("no sound device: ") + Mix_GetError();
+        SDL_AudioSpec want{};
+        want.freq = kMixerRate;
+        want.format = AUDIO_F32SYS;
+        want.channels = 2;
+        want.samples = kMixerFrames;
+        want.callback = &MixerBackend::Callback;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        // SDL converts the format and the layout if the device differs; the rate and the
+        // buffer size are the device's, so no second resampling happens.
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+        if (device_ == 0) {
+            *error = std::string("no sound device: ") + SDL_GetError();
             return false;
         }
-        open_ = true;
-        Uint16 format = 0;
-        Mix_QuerySpec(&rate_, &format, &channels_);
-        format_ = format;
-        owner_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+        rate_ = have.freq;
+        channels_ = have.channels;
+        SDL_PauseAudioDevice(device_, 0);
         return true;
     }
 
     ~MixerBackend() override {
-        if (open_) {
-            Mix_HaltChannel(-1);
-            Mix_HaltMusic();
-            Mix_CloseAudio();
-        }
-        Mix_Quit();
-        if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        // The variants go only now: the mixer no longer reads them.
+        // Closing waits for the callback to end; only then are the variants unread.
+        if (device_ != 0) SDL_CloseAudioDevice(device_);
         variants_.clear();
+        if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     bool silent() const override { return false; }
-    int ActiveCopies() const override { return Mix_Playing(-1); }
+    int ActiveCopies() const override {
+        DeviceLock lock(device_);
+        return static_cast<int>(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.active; }));
+    }
+
+    bool HoldOutput() override {
+        SDL_PauseAudioDevice(device_, 1);
+        return true;
+    }
+    void Pull(float* out, int frames) override {
+        DeviceLock lock(device_);
+        Mix(out, static_cast<std::size_t>(frames));
+    }
+    int OutputRate() const override { return rate_; }
+    int OutputChannels() const override { return channels_; }
 
 protected:
     void StartVoice(Voice& v) override {
         if (v.channel < 0) {
-            v.channel = FreeChannel();
+            v.channel = FreeVoice();
             if (v.channel < 0) return;
-            owner_[static_cast<std::size_t>(v.channel)] = 1;
+            owned_[Index(v.channel)] = true;
         }
         Start(v.channel, v.request);
     }
     void StartOneShot(const PlayRequest& r) override {
-        const int channel = FreeChannel();
-        if (channel >= 0) Start(channel, r);
+        const int voice = FreeVoice();
+        if (voice >= 0) Start(voice, r);
     }
     void StopVoice(Voice& v) override {
-        if (v.channel >= 0) Mix_HaltChannel(v.channel);
+        if (v.channel < 0) return;
+        DeviceLock lock(device_);
+        slots_[Index(v.channel)].active = false;
     }
     void ReleaseVoice(Voice& v) override {
-        if (v.channel >= 0) owner_[static_cast<std::size_t>(v.channel)] = 0;
+        if (v.channel >= 0) owned_[Index(v.channel)] = false;
         v.channel = -1;
     }
-    bool VoicePlaying(const Voice& v) const override { return v.channel >= 0 && Mix_Playing(v.channel) != 0; }
-    double VoicePosition(const Voice&) const override { return -1; }
+    bool VoicePlaying(const Voice& v) const override {
+        if (v.channel < 0) return false;
+        DeviceLock lock(device_);
+        return slots_[Index(v.channel)].active;
+    }
+    double VoicePosition(const Voice& v) const override {
+        if (v.channel < 0) return -1;
+        DeviceLock lock(device_);
+        return static_cast<double>(slots_[Index(v.channel)].at) * PitchKey(v.request.pitch) / 100.0 / rate_;
+    }
+    std::size_t VoiceFrames(const Voice& v) const override {
+        if (v.channel < 0) return 0;
+        DeviceLock lock(device_);
+        return slots_[Index(v.channel)].frames;
+    }
     void ApplyVolume(Voice& v) override {
-        if (v.channel >= 0) Mix_Volume(v.channel, ToMixVolume(EffectiveVolume(v.request)));
+        if (v.channel < 0) return;
+        const float gain = EffectiveVolume(v.request);
+        DeviceLock lock(device_);
+        slots_[Index(v.channel)].gain = gain;
     }
     void ApplyPause(bool paused) override {
-        if (paused) {
-            Mix_Pause(-1);
-            Mix_PauseMusic();
-        } else {
-            Mix_Resume(-1);
-            Mix_ResumeMusic();
-        }
+        DeviceLock lock(device_);
+        outputPaused_ = paused;
     }
 
 private:
     struct Variant {
-        std::shared_ptr<ClipData> clip;  // keeps the samples' owner alive while they play
-        std::vector<std::uint8_t> samples;
-        Mix_Chunk chunk{};
+        std::shared_ptr<ClipData> clip;  // keeps the clip's entry alive while it can play
+        std::vector<std::int16_t> samples;
+        int channels = 0;  // 1, or the device's
+    };
+    // One voice as the callback sees it; written by the main thread only under the lock.
+    struct Slot {
+        const std::int16_t* samples = nullptr;  // a variant's, which outlives its playing
+        std::size_t channels = 0;
+        std::size_t frames = 0;
+        std::size_t at = 0;
+        float gain = 0;
+        bool loop = false;
+        bool active = false;
     };
 
-    void Start(int channel, const PlayRequest& r) {
-        Mix_Chunk* chunk = ChunkFor(r.clip, r.pitch);
-        if (!chunk) {
-            Mix_HaltChannel(channel);
-            return;
-        }
-        // Silent until paused, so a start during a global pause is never heard.
-        Mix_Volume(channel, 0);
-        if (Mix_PlayChannel(channel, chunk, r.loop ? -1 : 0) < 0) {
-            Log::Warning(std::string("Sound: cannot play ") + r.clip->path + " (" + Mix_GetError() + ")");
-            return;
-        }
-        if (paused_) Mix_Pause(channel);
-        Mix_Volume(channel, ToMixVolume(EffectiveVolume(r)));
+    static std::size_t Index(int voice) { return static_cast<std::size_t>(voice); }
+    static int PitchKey(float pitch) { return static_cast<int>(std::lround(pitch * 100)); }
+
+    static void SDLCALL Callback(void* self, Uint8* stream, int bytes) {
+        auto* mixer = static_cast<MixerBackend*>(self);
+        const std::size_t frame = sizeof(float) * static_cast<std::size_t>(mixer->channels_);
+        mixer->Mix(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / frame);
     }
 
-    // A channel no source owns and nothing plays on; grows the mixer when all are busy.
-    int FreeChannel() {
-        for (std::size_t i = 0; i < owner_.size(); ++i)
-            if (!owner_[i] && !Mix_Playing(static_cast<int>(i))) return static_cast<int>(i);
-        const int now = static_cast<int>(owner_.size());
-        if (now >= kMaxChannels) {
-            if (!warnedFull_) Log::Warning("Sound: all channels are busy; a sound was dropped");
-            warnedFull_ = true;
-            return -1;
+    // Called with the device lock held.
+    void Mix(float* out, std::size_t frames) {
+        const std::size_t channels = static_cast<std::size_t>(channels_);
+        const std::size_t count = frames * channels;
+        std::fill(out, out + count, 0.f);
+        if (outputPaused_) return;
+        for (Slot& s : slots_) {
+            if (!s.active) continue;
+            const float gain = s.gain / 32768.f;
+            std::size_t done = 0;
+            while (done < frames && s.active) {
+                const std::size_t n = std::min(frames - done, s.frames - s.at);
+                const std::int16_t* from = s.samples + s.at * s.channels;
+                float* to = out + done * channels;
+                if (s.channels == channels) {
+                    for (std::size_t i = 0; i < n * channels; ++i) to[i] += from[i] * gain;
+                } else {
+                    for (std::size_t f = 0; f < n; ++f)
+                        for (std::size_t c = 0; c < channels; ++c) to[f * channels + c] += from[f] * gain;
+                }
+                done += n;
+                s.at += n;
+                if (s.at >= s.frames) {
+                    // A loop goes on in the same buffer, so its seam has no gap.
+                    s.at = 0;
+                    s.active = s.loop;
+                }
+            }
         }
-        owner_.resize(static_cast<std::size_t>(Mix_AllocateChannels(std::min(now * 2, kMaxChannels))), 0);
-        return now < static_cast<int>(owner_.size()) ? now : -1;
+        // Clipped, never wrapped, where voices add up past full scale.
+        for (std::size_t i = 0; i < count; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
     }
 
-    Mix_Chunk* ChunkFor(const std::shared_ptr<ClipData>& clip, float pitch) {
-        const int pitchKey = static_cast<int>(std::lround(pitch * 100));
+    void Start(int voice, const PlayRequest& r) {
+        const Variant* variant = VariantFor(r.clip, r.pitch);
+        const float gain = EffectiveVolume(r);
+        DeviceLock lock(device_);
+        Slot& s = slots_[Index(voice)];
+        s = Slot{};
+        if (!variant) return;
+        s.samples = variant->samples.data();
+        s.channels = static_cast<std::size_t>(variant->channels);
+        s.frames = variant->samples.size() / s.channels;
+        s.gain = gain;
+        s.loop = r.loop;
+        s.active = s.frames > 0;
+    }
+
+    // A voice no source owns and nothing plays on.
+    int FreeVoice() {
+        {
+            DeviceLock lock(device_);
+            for (std::size_t i = 0; i < slots_.size(); ++i)
+                if (!owned_[i] && !slots_[i].active) return static_cast<int>(i);
+        }
+        if (!warnedFull_) Log::Warning("Sound: all voices are busy; a sound was dropped");
+        warnedFull_ = true;
+        return -1;
+    }
+
+    const Variant* VariantFor(const std::shared_ptr<ClipData>& clip, float pitch) {
+        const int pitchKey = PitchKey(pitch);
         const auto key = std::make_pair(clip.get(), pitchKey);
         auto found = variants_.find(key);
         if (found == variants_.end()) {
             DropUnused();
             // Made once, also when it fails, so a broken file warns once.
-            auto slot = std::make_unique<Variant>();
-            slot->clip = clip;
+            auto variant = std::make_unique<Variant>();
+            variant->clip = clip;
             // An unreadable WAV was reported when it was loaded.
             if (!clip->unreadable) {
                 const bool wav = clip->file.extension() == ".wav";
-                if (!clip->decoded() && !(wav ? clip->DecodeWav() : DecodeWithMixer(*clip)))
-                    Log::Warning("Sound: cannot decode " + clip->file.string() + " (" +
-                                 (wav ? SDL_GetError() : Mix_GetError()) + ")");
-                else if (!Convert(*clip, pitchKey / 100.0, slot->samples))
+                if (!clip->decoded() && !(wav ? clip->DecodeWav() : clip->DecodeOgg())) {
+                    Log::Warning("Sound: cannot decode " + clip->file.string() +
+                                 (wav ? std::string(" (") + SDL_GetError() + ")" : std::string()));
+                    clip->unreadable = true;
+                } else if (!Convert(*clip, pitchKey / 100.0, *variant)) {
                     Log::Warning("Sound: cannot convert " + clip->file.string() + " (" + SDL_GetError() + ")");
+                }
                 // The variant holds what plays; another pitch decodes the file again.
                 clip->DropSamples();
             }
-            slot->chunk.allocated = 0;
-            slot->chunk.abuf = slot->samples.data();
-            slot->chunk.alen = static_cast<Uint32>(slot->samples.size());
-            slot->chunk.volume = MIX_MAX_VOLUME;
-            found = variants_.emplace(key, std::move(slot)).first;
+            found = variants_.emplace(key, std::move(variant)).first;
         }
-        return found->second->samples.empty() ? nullptr : &found->second->chunk;
+        return found->second->samples.empty() ? nullptr : found->second.get();
     }
 
-    // Samples of clips that no scene holds any more (only the clip cache and the variant
-    // itself do) and that no channel plays.
+    // Variants of clips that no scene holds any more (only the clip cache and the clip's
+    // variants do) and that no voice plays.
     void DropUnused() {
-        for (auto it = variants_.begin(); it != variants_.end();) {
-            bool playing = false;
-            if (it->second->clip.use_count() <= 2)
-                for (std::size_t ch = 0; ch < owner_.size() && !playing; ++ch)
-                    playing =
-                        Mix_Playing(static_cast<int>(ch)) && Mix_GetChunk(static_cast<int>(ch)) == &it->second->chunk;
-            if (it->second->clip.use_count() <= 2 && !playing)
-                it = variants_.erase(it);
-            else
-                ++it;
+        std::vector<std::unique_ptr<Variant>> gone;
+        {
+            DeviceLock lock(device_);
+            for (auto it = variants_.begin(); it != variants_.end();) {
+                // A clip's variants sit side by side, ordered by pitch.
+                const ClipData* clip = it->first.first;
+                auto end = std::find_if(it, variants_.end(), [&](const auto& e) { return e.first.first != clip; });
+                const auto holders = static_cast<long>(std::distance(it, end)) + 1;
+                const bool held = it->second->clip.use_count() > holders;
+                while (it != end) {
+                    if (held || Plays(*it->second)) {
+                        ++it;
+                        continue;
+                    }
+                    gone.push_back(std::move(it->second));
+                    it = variants_.erase(it);
+                }
+            }
         }
+        // Freed outside the lock, so the callback never waits on the allocator.
+        gone.clear();
     }
 
-    // Other kinds than WAV (OGG) need the open mixer to decode; it hands back device format.
-    bool DecodeWithMixer(ClipData& clip) {
-        Mix_Chunk* c = Mix_LoadWAV(clip.file.string().c_str());
-        if (!c) return false;
-        clip.pcm.assign(c->abuf, c->abuf + c->alen);
-        clip.rate = rate_;
-        clip.channels = channels_;
-        clip.format = format_;
-        const int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(format_)) / 8 * channels_;
-        clip.seconds = static_cast<double>(c->alen) / frameBytes / rate_;
-        Mix_FreeChunk(c);
-        return clip.decoded();
+    bool Plays(const Variant& variant) const {
+        return std::any_of(slots_.begin(), slots_.end(),
+                           [&](const Slot& s) { return s.active && s.samples == variant.samples.data(); });
     }
 
-    // Reading the clip as if it were recorded at rate x pitch plays it faster and higher.
-    // Takes the clip's samples when they need no conversion.
-    bool Convert(ClipData& clip, double pitch, std::vector<std::uint8_t>& out) const {
+    // Reading the clip as if it were recorded at rate x pitch plays it faster and higher. A
+    // mono clip stays mono (the callback spreads it), at half the memory of a stereo copy.
+    bool Convert(const ClipData& clip, double pitch, Variant& variant) const {
+        std::vector<std::int16_t>& out = variant.samples;
+        const int channels = clip.channels == 1 ? 1 : channels_;
+        variant.channels = channels;
         const int sourceRate = static_cast<int>(std::lround(clip.rate * pitch));
-        if (sourceRate == rate_ && clip.format == format_ && clip.channels == channels_) {
-            out = std::move(clip.pcm);
-            return true;
+        if (sourceRate == rate_ && clip.format == kVariantFormat && clip.channels == channels) {
+            out.resize(clip.pcm.size() / sizeof(std::int16_t));
+            std::memcpy(out.data(), clip.pcm.data(), out.size() * sizeof(std::int16_t));
+            return !out.empty();
         }
         SDL_AudioStream* stream = SDL_NewAudioStream(clip.format, static_cast<Uint8>(clip.channels), sourceRate,
-                                                     format_, static_cast<Uint8>(channels_), rate_);
+                                                     kVariantFormat, static_cast<Uint8>(channels), rate_);
         if (!stream) return false;
+        // The resampler keeps the last few hundred frames back even when flushed: silence
+        // after the clip pushes them out, and the output is cut back to the clip's length.
+        const std::size_t frameBytes =
+            static_cast<std::size_t>(SDL_AUDIO_BITSIZE(clip.format)) / 8 * static_cast<std::size_t>(clip.channels);
+        const std::vector<std::uint8_t> tail(kResamplerTail * frameBytes,
+                                             static_cast<std::uint8_t>(SDL_AUDIO_ISSIGNED(clip.format) ? 0 : 0x80));
         bool ok = SDL_AudioStreamPut(stream, clip.pcm.data(), static_cast<int>(clip.pcm.size())) == 0 &&
+                  SDL_AudioStreamPut(stream, tail.data(), static_cast<int>(tail.size())) == 0 &&
                   SDL_AudioStreamFlush(stream) == 0;
         if (ok) {
-            out.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
-            const int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size()));
+            const auto frames = static_cast<std::size_t>(
+                std::llround(static_cast<double>(clip.pcm.size() / frameBytes) * rate_ / sourceRate));
+            out.resize(frames * static_cast<std::size_t>(channels));
+            const int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(std::int16_t)));
             ok = got > 0;
-            out.resize(ok ? static_cast<std::size_t>(got) : 0);
+            out.resize(ok ? static_cast<std::size_t>(got) / sizeof(std::int16_t) : 0);
+            out.shrink_to_fit();
         }
         SDL_FreeAudioStream(stream);
         return ok;
     }
 
-    bool subsystem_ = false, open_ = false, warnedFull_ = false;
+    bool subsystem_ = false, warnedFull_ = false;
+    SDL_AudioDeviceID device_ = 0;
     int rate_ = 0, channels_ = 0;
-    std::uint16_t format_ = 0;
-    std::vector<char> owner_;  // per channel: owned by a source
+    bool outputPaused_ = false;  // the callback's copy of paused_, under the lock
+    std::array<Slot, kMixerVoices> slots_{};
+    std::array<bool, kMixerVoices> owned_{};  // by a source; main thread only
     std::map<std::pair<const ClipData*, int>, std::unique_ptr<Variant>> variants_;
 };
 
