@@ -78,7 +78,7 @@ AppOptions MenuOptions(bool headless) {
     return o;
 }
 
-// --- child processes: the real game's window on the menu, and a minimal SDL window
+// --- the game's child process: its real window on the menu (the minimal one is window_minimal)
 
 // The game opens its window at its own size; once it is on screen, an event about it (on
 // the game's thread) sets the size measured.
