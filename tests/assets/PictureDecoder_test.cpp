@@ -44,85 +44,37 @@ Rgba PixelAt(const Texture& tex, int x, int y) {
 // Every fixture is 16 x 8: red, half-transparent blue, green and a fully transparent block
 // (grey.png is a ramp instead). The hashes are of the pixels the game's earlier decoder
 // gave for the same files.
-struct Fixture {
-    const char* file;
-    PictureKind kind;
+struct Pixels {
     std::uint64_t hash;
     Rgba topLeft, topRight, bottomLeft, bottomRight;  // at (0,0), (12,1), (3,6), (12,6)
 };
-const Fixture kFixtures[] = {
-    {"rgba.png",
-     PictureKind::Png,
-     0xcff2488e0e5744c3,
-     {255, 0, 0, 255},
-     {0, 128, 255, 128},
-     {20, 200, 40, 255},
-     {0, 0, 0, 0}},
-    {"palette_trns.png",
-     PictureKind::Png,
-     0xcff2488e0e5744c3,
-     {255, 0, 0, 255},
-     {0, 128, 255, 128},
-     {20, 200, 40, 255},
-     {0, 0, 0, 0}},
-    {"interlaced.png",
-     PictureKind::Png,
-     0xcff2488e0e5744c3,
-     {255, 0, 0, 255},
-     {0, 128, 255, 128},
-     {20, 200, 40, 255},
-     {0, 0, 0, 0}},
-    {"rgba16.png",
-     PictureKind::Png,
-     0xcff2488e0e5744c3,
-     {255, 0, 0, 255},
-     {0, 128, 255, 128},
-     {20, 200, 40, 255},
-     {0, 0, 0, 0}},
-    {"grey.png",
-     PictureKind::Png,
-     0x17bf1f5870ce1b03,
-     {0, 0, 0, 255},
-     {193, 193, 193, 255},
-     {54, 54, 54, 255},
-     {198, 198, 198, 255}},
-    {"lossless.webp",
-     PictureKind::WebP,
-     0xcff2488e0e5744c3,
-     {255, 0, 0, 255},
-     {0, 128, 255, 128},
-     {20, 200, 40, 255},
-     {0, 0, 0, 0}},
-    {"lossy.webp",
-     PictureKind::WebP,
-     0xabf93087db23af31,
-     {255, 0, 3, 255},
-     {0, 128, 255, 128},
-     {21, 202, 40, 255},
-     {108, 102, 102, 0}},
-    // JPEGs have no alpha: the transparent corner was flattened onto white.
-    {"baseline.jpg",
-     PictureKind::Jpeg,
-     0x4e592446adfd1f3c,
-     {244, 5, 2, 255},
-     {118, 194, 255, 255},
-     {17, 203, 42, 255},
-     {255, 255, 251, 255}},
-    {"progressive.jpg",
-     PictureKind::Jpeg,
-     0xadc4e1f62c6dedc3,
-     {254, 0, 0, 255},
-     {129, 188, 254, 255},
-     {22, 200, 40, 255},
-     {252, 255, 255, 255}},
-    {"grey.jpg",
-     PictureKind::Jpeg,
-     0x1683c9913a0105c3,
-     {54, 54, 54, 255},
-     {182, 182, 182, 255},
-     {150, 150, 150, 255},
-     {255, 255, 255, 255}},
+struct Fixture {
+    const char* file;
+    PictureKind kind;
+    Pixels pixels;
 };
+// What every lossless encoding of the four blocks decodes to.
+constexpr Pixels kBlocks{0xcff2488e0e5744c3, {255, 0, 0, 255}, {0, 128, 255, 128}, {20, 200, 40, 255}, {0, 0, 0, 0}};
+// clang-format off
+const Fixture kFixtures[] = {
+    {"rgba.png",         PictureKind::Png,  kBlocks},
+    {"palette_trns.png", PictureKind::Png,  kBlocks},
+    {"interlaced.png",   PictureKind::Png,  kBlocks},
+    {"rgba16.png",       PictureKind::Png,  kBlocks},
+    {"grey.png",         PictureKind::Png,
+     {0x17bf1f5870ce1b03, {0, 0, 0, 255}, {193, 193, 193, 255}, {54, 54, 54, 255}, {198, 198, 198, 255}}},
+    {"lossless.webp",    PictureKind::WebP, kBlocks},
+    {"lossy.webp",       PictureKind::WebP,
+     {0xabf93087db23af31, {255, 0, 3, 255}, {0, 128, 255, 128}, {21, 202, 40, 255}, {108, 102, 102, 0}}},
+    // JPEGs have no alpha: the transparent corner was flattened onto white.
+    {"baseline.jpg",     PictureKind::Jpeg,
+     {0x4e592446adfd1f3c, {244, 5, 2, 255}, {118, 194, 255, 255}, {17, 203, 42, 255}, {255, 255, 251, 255}}},
+    {"progressive.jpg",  PictureKind::Jpeg,
+     {0xadc4e1f62c6dedc3, {254, 0, 0, 255}, {129, 188, 254, 255}, {22, 200, 40, 255}, {252, 255, 255, 255}}},
+    {"grey.jpg",         PictureKind::Jpeg,
+     {0x1683c9913a0105c3, {54, 54, 54, 255}, {182, 182, 182, 255}, {150, 150, 150, 255}, {255, 255, 255, 255}}},
+};
+// clang-format on
 
 TEST(PictureDecoder, DecodesEachKindToTheSamePixelsAsBefore) {
     for (const Fixture& f : kFixtures) {
@@ -136,11 +88,11 @@ TEST(PictureDecoder, DecodesEachKindToTheSamePixelsAsBefore) {
         ASSERT_EQ(tex->width, 16);
         ASSERT_EQ(tex->height, 8);
         ASSERT_EQ(tex->rgba.size(), 16u * 8u * 4u);
-        EXPECT_EQ(PixelAt(*tex, 0, 0), f.topLeft);
-        EXPECT_EQ(PixelAt(*tex, 12, 1), f.topRight);
-        EXPECT_EQ(PixelAt(*tex, 3, 6), f.bottomLeft);
-        EXPECT_EQ(PixelAt(*tex, 12, 6), f.bottomRight);
-        EXPECT_EQ(Fnv1a(tex->rgba), f.hash);
+        EXPECT_EQ(PixelAt(*tex, 0, 0), f.pixels.topLeft);
+        EXPECT_EQ(PixelAt(*tex, 12, 1), f.pixels.topRight);
+        EXPECT_EQ(PixelAt(*tex, 3, 6), f.pixels.bottomLeft);
+        EXPECT_EQ(PixelAt(*tex, 12, 6), f.pixels.bottomRight);
+        EXPECT_EQ(Fnv1a(tex->rgba), f.pixels.hash);
     }
 }
 
