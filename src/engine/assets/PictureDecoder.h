@@ -18,7 +18,7 @@ PictureKind PictureKindOf(std::string_view bytes);
 // exhaust memory.
 inline constexpr int kMaxPictureSide = 8192;
 
-// Null, with the reason in *why, for anything unreadable, cut short, or claiming more than
+// Null, with the reason in *why (if given), for anything unreadable, cut short, or claiming more than
 // `maxSide` pixels either way; the claim is checked before any pixels are allocated.
 std::shared_ptr<Texture> DecodePicture(std::string_view bytes, std::string* why, int maxSide = kMaxPictureSide);
 

@@ -209,8 +209,7 @@ std::shared_ptr<const Texture> Resources::DecodeDownloaded(std::string_view byte
     // The header's size is checked before decoding, so a small file cannot claim a huge picture.
     const std::optional<PictureSize> size = PictureSizeOf(bytes);
     if (!size || size->width < 1 || size->height < 1 || size->width > maxSide || size->height > maxSide) return nullptr;
-    std::string why;
-    auto tex = DecodePicture(bytes, &why, maxSide);
+    auto tex = DecodePicture(bytes, nullptr, maxSide);
     if (!tex || tex->width != size->width || tex->height != size->height) return nullptr;
     return tex;
 }
