@@ -277,6 +277,8 @@ void PlayFabManager::FillRows(const std::vector<LeaderboardEntry>& entries) {
         const std::string name = entry.displayName.empty() ? CONTESTANT : entry.displayName;
         item->AssignValues(entry.countryCode, entry.position + 1, name, std::to_string(entry.value),
                            !own.empty() && entry.playerId == own);
+        // No country, or one we have no flag for: the default picture, not a blank box.
+        if (Image* picture = item->countryFlag.get(); picture && !picture->sprite) picture->sprite = defaultAvatar;
     }
     for (; row < lstLeader.size(); ++row) {
         UILeaderboardItem* item = lstLeader[row].get();

@@ -229,7 +229,8 @@ TEST_F(MainMenu, ThreeEntriesFillRowsOneToThreeAndTheRestShowPlayer) {
     EXPECT_EQ(row(0)->countryFlag->sprite.path(), "images/flags/DE");
     EXPECT_FALSE(row(0)->bgImage->activeSelf());
     EXPECT_TRUE(row(1)->bgImage->activeSelf());
-    EXPECT_EQ(row(2)->txtName->text, "Player");  // no display name
+    EXPECT_EQ(row(2)->txtName->text, "Player");                      // no display name
+    EXPECT_EQ(row(2)->countryFlag->sprite, manager->defaultAvatar);  // nor a country
     for (int i = 3; i < 50; ++i) {
         EXPECT_EQ(row(i)->txtRank->text, std::to_string(i + 1));
         EXPECT_EQ(row(i)->txtName->text, "Player");
