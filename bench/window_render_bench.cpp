@@ -419,6 +419,8 @@ void BM_IdleMenuAndMemory(benchmark::State& state) {
         state.counters["game_rss_mb"] = static_cast<double>(gameRss) / 1024;
         state.counters["minimal_rss_mb"] = static_cast<double>(minimalRss) / 1024;
         state.counters["rss_over_mb"] = static_cast<double>(gameRss - minimalRss) / 1024;
+        // Over a program that draws at all, which pays the driver's shader compiler too.
+        state.counters["rss_over_drawing_mb"] = static_cast<double>(gameRss - drawingRss) / 1024;
         // The same gap split: anonymous memory, and pages of files (the libraries' code).
         state.counters["anon_over_mb"] = static_cast<double>(gameAnon - minimalAnon) / 1024;
         state.counters["file_over_mb"] = static_cast<double>((gameRss - gameAnon) - (minimalRss - minimalAnon)) / 1024;
