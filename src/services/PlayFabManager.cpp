@@ -71,6 +71,7 @@ VORNA_REGISTER(PlayFabManager, Component) {
 }
 
 void PlayFabManager::Start() {
+    live_ = this;
     AfterLoginSteps(false);
     lstLeader.clear();
     if (GameObject* panel = leaderboardPanel.get()) CollectRows(*panel, lstLeader);
@@ -87,6 +88,7 @@ void PlayFabManager::Start() {
 }
 
 void PlayFabManager::ValidateNewAccountCreation() {
+    if (!registration_.expired()) return;
     GeneratePlayerName();
     GeneratePlayerID();
     ContinueSignUp();
@@ -111,10 +113,12 @@ void PlayFabManager::ContinueSignUp() {
     const std::string password = NewPassword();
     const std::string name = Prefs::GetString(keys::PlayerName);
     Log::Info("Try to register " + email);
-    Ref<PlayFabManager> self(this);
+    const auto pending = std::make_shared<const int>();
+    registration_ = pending;
     client->Register(
         email, password, SystemCountry(),
-        [self, email, password, name](const std::string& id) {
+        [pending, email, password, name](const std::string& id) {
+            registration_.reset();
             Log::Info("Got PlayFabID: " + id);
             // The account exists now whether or not this screen is still open.
             Prefs::SetString(keys::Email, email);
@@ -130,22 +134,21 @@ void PlayFabManager::ContinueSignUp() {
                 [](const BackendError& e) { Log::Warning("Title Display name updated error" + e.code); });
             c->UpdateUserData(
                 {{"TheName", name}}, true,
-                [self] {
+                [] {
                     Log::Info("Data updated successfull ");
                     Prefs::SetInt(keys::Registered, 1);
-                    if (self && self->inputName) {
-                        self->inputName->SetText(Prefs::GetString(keys::PlayerName), false);
-                    }
+                    if (live_ && live_->inputName) live_->inputName->SetText(Prefs::GetString(keys::PlayerName), false);
                 },
                 [](const BackendError& e) { Log::Warning("Data updated error " + e.message); });
-            if (self) {
-                self->email_ = email;
-                self->password_ = password;
-                self->LoginWithEmail(true);
+            // Whichever menu start asked, the one open now logs in.
+            if (live_) {
+                live_->email_ = email;
+                live_->password_ = password;
+                live_->LoginWithEmail(true);
             }
         },
         // A failed registration is tried again at the next menu start.
-        [](const BackendError&) {});
+        [pending](const BackendError&) { registration_.reset(); });
 }
 
 void PlayFabManager::LoginWithEmail(bool firstTime) {

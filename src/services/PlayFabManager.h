@@ -4,6 +4,7 @@
 // top 50 of the three statistics.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,11 @@ private:
     std::string email_;
     std::string password_;
     int boardRequest_ = 0;  // a newer tab wins over an older answer
+    // The registration on its way, while its answer can still come (its callbacks hold it, and
+    // go with the client): a menu started again meanwhile waits for it instead of making a
+    // second account, and the menu open when it is answered logs in.
+    static inline std::weak_ptr<const int> registration_;
+    static inline Ref<PlayFabManager> live_;
 };
 
 }  // namespace vorna

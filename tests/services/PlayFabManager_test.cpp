@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -171,6 +172,30 @@ TEST_F(MainMenu, LogoutForgetsTheCredentialsAndTheNextStartRegistersAgain) {
     Settle(game);
     EXPECT_TRUE(Prefs::HasKey(keys::Email));
     EXPECT_NE(Prefs::GetString(keys::Email), email);
+}
+
+// The player leaves the menu and comes back before the first start's registration is
+// answered (a slow network): still one account, logged in, named as the menu shows.
+TEST_F(MainMenu, AMenuStartedAgainDuringTheRegistrationMakesNoSecondAccount) {
+    GameHarness game;
+    Prefs::SetInt("Complete_Tutorial", 1);
+    ASSERT_TRUE(game.Load("Main_menu"));
+    game.Frames(1);
+    ASSERT_TRUE(game.Load("Main_menu"));
+    game.Frames(1);
+    Settle(game);
+    Settle(game);
+    const auto& log = Log::Entries();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const LogEntry& e) { return e.text.find("Try to register") != std::string::npos; }),
+              1);
+    EXPECT_TRUE(Backend::Client()->IsLoggedIn());
+    const std::string name = Prefs::GetString(keys::PlayerName);
+    EXPECT_EQ(Manager(game)->inputName->text, name);
+    const auto entries = Board(game, "rating");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].playerId, Prefs::GetString(keys::Id));
+    EXPECT_EQ(entries[0].displayName, name);
 }
 
 TEST_F(MainMenu, TheNameFieldTakesTenCharactersAndANewNameReachesTheBoard) {
