@@ -113,11 +113,10 @@ void PlayFabManager::ContinueSignUp() {
     const std::string password = NewPassword();
     const std::string name = Prefs::GetString(keys::PlayerName);
     Log::Info("Try to register " + email);
-    const auto pending = std::make_shared<const int>();
-    registration_ = pending;
+    registration_ = client->Lifetime();
     client->Register(
         email, password, SystemCountry(),
-        [pending, email, password, name](const std::string& id) {
+        [email, password, name](const std::string& id) {
             registration_.reset();
             Log::Info("Got PlayFabID: " + id);
             // The account exists now whether or not this screen is still open.
@@ -148,7 +147,7 @@ void PlayFabManager::ContinueSignUp() {
             }
         },
         // A failed registration is tried again at the next menu start.
-        [pending](const BackendError&) { registration_.reset(); });
+        [](const BackendError&) { registration_.reset(); });
 }
 
 void PlayFabManager::LoginWithEmail(bool firstTime) {

@@ -67,10 +67,10 @@ private:
     std::string email_;
     std::string password_;
     int boardRequest_ = 0;  // a newer tab wins over an older answer
-    // The registration on its way, while its answer can still come (its callbacks hold it, and
-    // go with the client): a menu started again meanwhile waits for it instead of making a
-    // second account, and the menu open when it is answered logs in.
-    static inline std::weak_ptr<const int> registration_;
+    // The client a registration is on its way with, until it is answered (or the client goes,
+    // and its answer with it): a menu started again meanwhile waits for it instead of making
+    // a second account, and the menu open when it is answered logs in.
+    static inline std::weak_ptr<const void> registration_;
     static inline Ref<PlayFabManager> live_;
 };
 

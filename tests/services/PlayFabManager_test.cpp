@@ -198,6 +198,21 @@ TEST_F(MainMenu, AMenuStartedAgainDuringTheRegistrationMakesNoSecondAccount) {
     EXPECT_EQ(entries[0].displayName, name);
 }
 
+// The game closes before its registration's answer is handed to the menu: the next run
+// registers.
+TEST_F(MainMenu, ARegistrationThatGoesWithItsGameHoldsUpNoLaterOne) {
+    {
+        GameHarness game;
+        Prefs::SetInt("Complete_Tutorial", 1);
+        ASSERT_TRUE(game.Load("Main_menu"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // answered, no frame run
+    }
+    GameHarness game;
+    Start(game);
+    EXPECT_TRUE(Backend::Client()->IsLoggedIn());
+    EXPECT_EQ(Prefs::GetInt(keys::Registered), 1);
+}
+
 TEST_F(MainMenu, TheNameFieldTakesTenCharactersAndANewNameReachesTheBoard) {
     GameHarness game;
     Start(game);

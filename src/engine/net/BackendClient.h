@@ -67,6 +67,8 @@ public:
     void ForgetSession();
     // Requests sent and not yet answered on the main thread.
     int InFlight() const;
+    // Expires when this client goes, and with it every answer it still owed.
+    std::weak_ptr<const void> Lifetime() const { return shared_; }
 
     void Register(const std::string& email, const std::string& password, const std::string& country,
                   Done<std::string> ok, Failed fail);
