@@ -41,11 +41,12 @@ TEST_F(ReviewTest, OnlyTheEighthWonLevelOfARunShowsTheSheet) {
     }
     Win();
     EXPECT_TRUE(SheetShown()) << "won level 8";
+    const std::size_t opened = Opener::Opened().size();
     h.Tap("RatingCanvas/RatingSheet/Panel/Later");
     EXPECT_FALSE(SheetShown());
     Win();
     EXPECT_FALSE(SheetShown()) << "won level 9";
-    EXPECT_TRUE(Opener::Opened().empty() || Opener::Opened().back() != Settings::Get("storeUrl"));
+    EXPECT_EQ(Opener::Opened().size(), opened);  // later opens nothing
 }
 
 TEST_F(ReviewTest, RateOpensTheStorePageOfTheSettingsAndTheSheetComesOncePerRun) {
